@@ -1,0 +1,44 @@
+#include "tests/test_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace caves_test {
+
+namespace fs = std::filesystem;
+
+void TempDirTest::SetUp() {
+  previousDir = fs::current_path();
+  std::random_device device;
+  dir = fs::temp_directory_path() / ("caves_test_" + std::to_string(device()) + std::to_string(device()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+}
+
+void TempDirTest::TearDown() {
+  fs::current_path(previousDir);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+void TempDirTest::writeFile(const std::string& path, const std::string& text) const {
+  fs::path full = dir / path;
+  fs::create_directories(full.parent_path());
+  std::ofstream(full, std::ios::binary) << text;
+}
+
+fs::path sourcePath(const std::string& relative) {
+  const char* root = std::getenv("CAVES_SOURCE_DIR");
+  return fs::path(root ? root : ".") / relative;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace caves_test

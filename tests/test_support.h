@@ -1,0 +1,29 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace caves_test {
+
+// Runs each test in a fresh temporary working directory, removed afterwards: the game reads
+// and writes paths relative to the working directory, never the source tree.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes text to a file below the working directory, making its folders.
+  void writeFile(const std::string& path, const std::string& text) const;
+
+  std::filesystem::path dir;
+  std::filesystem::path previousDir;
+};
+
+// A path inside the source tree (for the shipped data), from CAVES_SOURCE_DIR.
+std::filesystem::path sourcePath(const std::string& relative);
+
+// Reads a whole file; empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace caves_test

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Installs what is missing, builds the game and runs it from the repository (it reads dat/ and res/).
+set -e
+cd "$(dirname "$0")/.."
+tools/install_deps.sh
+tools/make_assets.sh
+tools/build.sh build
+exec build/caves

@@ -1,0 +1,163 @@
+#include <epoxy/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+
+#include "vestrel/graphics/helpers.h"
+#include "vestrel/graphics/scene.h"
+#include "vestrel/vestrel.h"
+
+namespace vestrel {
+
+namespace {
+
+// Set by SIGINT or SIGTERM: the loop then ends as if the window had been closed, so the
+// application's shutdown still runs and the log is still written.
+std::atomic<bool> closeRequested{false};
+
+void requestClose(int) { closeRequested = true; }
+
+int64_t steadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+Engine& Engine::instance() {
+  static Engine* engine = new Engine();
+  return *engine;
+}
+
+Engine::Engine() {
+  window = std::make_unique<Window>();
+  window->width = width;
+  window->height = height;
+  audio = std::make_unique<Audio>();
+  camera = std::make_unique<Camera>();
+  camera->width = width;
+  camera->height = height;
+}
+
+void Engine::run() {
+  if (currentApp || apps.empty()) return;
+  currentApp = apps.front();
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  std::signal(SIGINT, requestClose);
+  std::signal(SIGTERM, requestClose);
+
+  if (startWindow()) {
+    currentApp->init();
+    int audioResult = audio->start();
+    log(audioResult, kRed, 40);
+    lastFrameTime = steadyNowNs();
+    windowClosed = false;
+    while (!windowClosed) runFrame();
+    currentApp->shutdown();
+  } else {
+    log("The window or its OpenGL context could not be created; nothing was run.", kRed, -1);
+  }
+  finishRun();
+}
+
+bool Engine::startWindow() {
+  if (!window->create(currentApp->getWindowProperties())) return false;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  checkGLError();
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  checkGLError();
+  return true;
+}
+
+void Engine::runFrame() {
+  if (pendingApp != -1) {
+    currentApp->shutdown();
+    currentApp = apps.at(static_cast<size_t>(pendingApp));
+    currentApp->init();
+    pendingApp = -1;
+  }
+  update();
+  glfwPollEvents();
+  currentApp->render();
+  window->endFrame();
+  windowClosed = glfwWindowShouldClose(window->glfwWindow) || closeRequested;
+}
+
+void Engine::finishRun() {
+  currentApp = nullptr;
+  renderManager.discard();
+  if (window->glfwWindow) glfwDestroyWindow(window->glfwWindow);
+  window->glfwWindow = nullptr;
+  glfwTerminate();
+  if (!writeLogHistory("output_log.txt")) std::printf("Could not write output_log.txt\n");
+}
+
+void Engine::update() {
+  window->beginFrame();
+  advanceFrameTime(steadyNowNs());
+  stepLerpStack(lerpStack, deltaTimeMs);
+  if (mouseLookEnabled) mouseLook();
+  currentApp->update();
+}
+
+void Engine::advanceFrameTime(int64_t nowNs) {
+  int64_t delta = nowNs - lastFrameTime;
+  lastFrameTime = nowNs;
+  frameCount += 1;
+  deltaTimeMs = static_cast<double>(static_cast<float>(delta) / 1e9f * 1000.0f);
+  fpsTimerMs += deltaTimeMs;
+  if (fpsTimerMs >= 1000.0) {
+    fps = frameCount;
+    fpsTimerMs = 0.0;
+    frameCount = 0;
+  }
+}
+
+bool Engine::addScene(Scene* scene) {
+  try {
+    scenes.push_back(scene);
+  } catch (const std::exception& e) {
+    log("ERROR: Failed to add scene '" + scene->name + "'. Details below.", kRed, 229);
+    log(e.what()[0] ? e.what() : "Unknown exception", kRed, 230);
+    return false;
+  }
+  log("Succesfully added scene named '" + scene->name + "' to engine.", kGreen, 225);
+  return true;
+}
+
+ImFont* Engine::getFont(const std::string& name) const {
+  auto found = window->fonts.find(name);
+  return found == window->fonts.end() ? nullptr : found->second;
+}
+
+void Engine::addLerp(const std::string&, float*, float, float) {}
+
+void Engine::mouseLook() {}
+
+bool Engine::latchKey(int key, bool pressed) {
+  if (pressed) {
+    if (keyLatched) return false;
+    latchedKey = key;
+    keyLatched = true;
+    return true;
+  }
+  if (keyLatched && latchedKey == key) keyLatched = false;
+  return false;
+}
+
+bool getKeyDown(int key) {
+  Engine& engine = Engine::instance();
+  if (!engine.window->glfwWindow) return false;
+  return engine.latchKey(key, glfwGetKey(engine.window->glfwWindow, key) == GLFW_PRESS);
+}
+
+}  // namespace vestrel

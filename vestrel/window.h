@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "vestrel/window_properties.h"
+
+struct GLFWwindow;
+struct ImFont;
+
+namespace vestrel {
+
+class Framebuffer;
+
+using FontTable = std::unordered_map<std::string, ImFont*>;
+
+// The engine's one window: GLFW window, OpenGL context, off-screen framebuffer and Dear ImGui.
+class Window {
+ public:
+  Window();  // starts GLFW
+
+  // Makes the window, its context, the framebuffer and Dear ImGui; false when there is no window.
+  bool create(const WindowProperties& props);
+  // Discards last frame's commands, clears, and starts drawing into the framebuffer if in use.
+  void beginFrame();
+  // Flushes the queue, runs the Dear ImGui frame around the application's imguiRender, swaps.
+  void endFrame();
+
+  bool useFramebuffer = false;
+  GLFWwindow* glfwWindow = nullptr;
+  int width = 800;
+  int height = 600;
+  FontTable fonts;
+  std::shared_ptr<Framebuffer> framebuffer;
+};
+
+// Starts Dear ImGui and loads the properties' fonts into the table by name (the first wins).
+void initImGui(FontTable& fonts, const WindowProperties& props);
+// Renders the Dear ImGui frame, and the extra viewports where the library has them.
+void renderImGuiFrame();
+
+}  // namespace vestrel
