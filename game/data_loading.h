@@ -1,0 +1,7 @@
+#pragma once
+
+class World;
+
+// The start-up read: the item and tile loaders run on two threads of their own while this
+// thread reads the tile glyphs into the world; returns once both loaders have finished.
+void loadGameData(World& world);
