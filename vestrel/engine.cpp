@@ -46,7 +46,11 @@ Engine::Engine() {
 }
 
 void Engine::run() {
-  if (currentApp || apps.empty()) return;
+  if (currentApp) return;
+  if (apps.empty() || !apps.front()) {
+    log("There is no application to run.", kRed, -1);
+    return;
+  }
   currentApp = apps.front();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   std::signal(SIGINT, requestClose);
@@ -79,12 +83,7 @@ bool Engine::startWindow() {
 }
 
 void Engine::runFrame() {
-  if (pendingApp != -1) {
-    currentApp->shutdown();
-    currentApp = apps.at(static_cast<size_t>(pendingApp));
-    currentApp->init();
-    pendingApp = -1;
-  }
+  if (pendingApp != -1) switchApp();
   update();
   glfwPollEvents();
   currentApp->render();
@@ -92,7 +91,24 @@ void Engine::runFrame() {
   windowClosed = glfwWindowShouldClose(window->glfwWindow) || closeRequested;
 }
 
+// A switch to an index that names no application is refused; the current one keeps running.
+void Engine::switchApp() {
+  size_t index = static_cast<size_t>(pendingApp);
+  if (pendingApp < 0 || index >= apps.size() || !apps[index]) {
+    log("Ignored a switch to application " + std::to_string(pendingApp) + ": there is no such application.",
+        kRed, -1);
+    pendingApp = -1;
+    return;
+  }
+  currentApp->shutdown();
+  currentApp = apps[index];
+  currentApp->init();
+  pendingApp = -1;
+}
+
 void Engine::finishRun() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   currentApp = nullptr;
   renderManager.discard();
   if (window->glfwWindow) glfwDestroyWindow(window->glfwWindow);

@@ -66,6 +66,7 @@ class Engine {
   Engine();
   bool startWindow();
   void runFrame();
+  void switchApp();
   void finishRun();
 };
 

@@ -7,8 +7,8 @@
 #include <imgui.h>
 
 #include <cstdio>
-#include <fstream>
 
+#include "vestrel/font_file.h"
 #include "vestrel/graphics/framebuffer.h"
 #include "vestrel/graphics/helpers.h"
 #include "vestrel/vestrel.h"
@@ -64,7 +64,16 @@ const ImWchar* fontGlyphRanges() {
   return ranges.Data;
 }
 
-bool fileReadable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+// Loads one named font unless the name is taken; a file that cannot be used stores null.
+void loadNamedFont(FontTable& fonts, const std::string& path, const std::string& name, float size,
+                   const ImWchar* ranges) {
+  ImFont* font = nullptr;
+  if (isLoadableFontFile(path))
+    font = ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), size, nullptr, ranges);
+  else
+    log("Could not load font file '" + path + "'; the font '" + name + "' is not available.", kYellow, -1);
+  fonts.emplace(name, font);
+}
 
 }  // namespace
 
@@ -79,18 +88,15 @@ void initImGui(FontTable& fonts, const WindowProperties& props) {
 
   io.Fonts->AddFontDefault();
   const ImWchar* ranges = fontGlyphRanges();
-  for (size_t i = 0; i < props.fontPaths.size() && i < props.fontNames.size(); ++i) {
-    const std::string& path = props.fontPaths[i];
-    // Dear ImGui asserts on a file it cannot read; such a font is stored as null instead.
-    ImFont* font = fileReadable(path)
-                       ? io.Fonts->AddFontFromFileTTF(path.c_str(), props.fontSize, nullptr, ranges)
-                       : nullptr;
-    fonts.emplace(props.fontNames[i], font);
-  }
+  if (props.fontNames.size() < props.fontPaths.size())
+    log("Font files without a name are not loaded.", kYellow, -1);
+  for (size_t i = 0; i < props.fontPaths.size() && i < props.fontNames.size(); ++i)
+    loadNamedFont(fonts, props.fontPaths[i], props.fontNames[i], props.fontSize, ranges);
   io.Fonts->Build();
   ImGui::StyleColorsDark();
 
-  ImGui_ImplGlfw_InitForOpenGL(Engine::instance().window->glfwWindow, true);
+  // The window whose context Window::create has just made current.
+  ImGui_ImplGlfw_InitForOpenGL(glfwGetCurrentContext(), true);
   ImGui_ImplOpenGL3_Init("#version 330");
 }
 
