@@ -155,9 +155,30 @@ ImFont* Engine::getFont(const std::string& name) const {
   return found == window->fonts.end() ? nullptr : found->second;
 }
 
-void Engine::addLerp(const std::string&, float*, float, float) {}
+void Engine::addLerp(const std::string& key, float* target, float end, float duration) {
+  vestrel::addLerp(lerpStack, key, target, end, duration);
+}
 
-void Engine::mouseLook() {}
+void Engine::mouseLook() {
+  GLFWwindow* handle = window->glfwWindow;
+  if (!mouseLookEnabled) {
+    if (handle) glfwSetInputMode(handle, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+    recenterCursor = true;
+    return;
+  }
+  if (!handle) return;
+  glfwSetInputMode(handle, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+  // The engine's own size, not the window's, is the reference for the centre and the offsets.
+  if (recenterCursor) {
+    glfwSetCursorPos(handle, width / 2, height / 2);
+    recenterCursor = false;
+  }
+  double x = 0.0;
+  double y = 0.0;
+  glfwGetCursorPos(handle, &x, &y);
+  turnCamera(*camera, x, y, width, height);
+  glfwSetCursorPos(handle, width / 2, height / 2);
+}
 
 bool Engine::latchKey(int key, bool pressed) {
   if (pressed) {
