@@ -3,6 +3,8 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "vestrel/vestrel.h"
@@ -63,6 +65,8 @@ struct LatchCase {
   const char* name;
   std::vector<Poll> polls;
 };
+
+void PrintTo(const LatchCase& c, std::ostream* out) { *out << c.name; }
 
 class KeyLatchTest : public ::testing::TestWithParam<LatchCase> {};
 
