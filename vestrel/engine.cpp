@@ -87,6 +87,7 @@ void Engine::runFrame() {
   update();
   glfwPollEvents();
   currentApp->render();
+  if (Scene* scene = sceneAt(scenes, currentScene)) scene->draw(renderManager);
   window->endFrame();
   windowClosed = glfwWindowShouldClose(window->glfwWindow) || closeRequested;
 }
@@ -123,6 +124,7 @@ void Engine::update() {
   stepLerpStack(lerpStack, deltaTimeMs);
   if (mouseLookEnabled) mouseLook();
   currentApp->update();
+  if (Scene* scene = sceneAt(scenes, currentScene)) scene->updateSpriteUniforms();
 }
 
 void Engine::advanceFrameTime(int64_t nowNs) {

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "vestrel/graphics/gl_context.h"
 #include "vestrel/graphics/helpers.h"
 
 namespace vestrel {
@@ -77,6 +78,7 @@ Mesh::Mesh(const float* positions, uint32_t vertexCount, uint32_t dimensions, co
 }
 
 Mesh::~Mesh() {
+  if (!hasCurrentGLContext()) return;
   deleteBuffer(positionBuffer);
   if (ebo != 0) deleteBuffer(ebo);
   deleteBuffer(texcoordBuffer);

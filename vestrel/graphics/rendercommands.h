@@ -3,6 +3,9 @@
 
 namespace vestrel {
 class Framebuffer;
+class Mesh;
+class Shader;
+class Texture;
 }
 
 namespace vestrel::render {
@@ -27,6 +30,19 @@ class PushFramebuffer : public RenderCommand {
 class PopFramebuffer : public RenderCommand {
  public:
   void execute() override;
+};
+
+// Draws one mesh with one texture and one shader, if all three still exist when executed.
+class RenderMeshTextured : public RenderCommand {
+ public:
+  RenderMeshTextured(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Texture>& texture,
+                     const std::shared_ptr<Shader>& shader)
+      : mesh(mesh), texture(texture), shader(shader) {}
+  void execute() override;
+
+  std::weak_ptr<Mesh> mesh;
+  std::weak_ptr<Texture> texture;
+  std::weak_ptr<Shader> shader;
 };
 
 }  // namespace vestrel::render

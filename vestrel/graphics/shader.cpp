@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "vestrel/graphics/gl_context.h"
 #include "vestrel/graphics/helpers.h"
 
 namespace vestrel {
@@ -79,6 +80,7 @@ Shader::Shader(const std::string& vertexSource, const std::string& fragmentSourc
 }
 
 Shader::~Shader() {
+  if (!hasCurrentGLContext()) return;
   glUseProgram(0);
   checkGLError();
   glDeleteProgram(program);

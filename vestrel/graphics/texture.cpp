@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "vestrel/graphics/gl_context.h"
 #include "vestrel/graphics/helpers.h"
 #include "vestrel/log.h"
 
@@ -47,6 +48,7 @@ Texture::Texture(std::string imagePath) : path(std::move(imagePath)) {
 
 Texture::~Texture() {
   stbi_image_free(pixels);
+  if (!hasCurrentGLContext()) return;
   glDeleteTextures(1, &texture);
   checkGLError();
 }
