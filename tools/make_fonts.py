@@ -141,17 +141,19 @@ def bounds(outline):
     return min(xs), min(ys), max(xs), max(ys)
 
 
-def fit(outline, box, anchor="center"):
-    """Scales an outline evenly into box (x0, y0, x1, y1), centred across; "center" or "bottom"."""
+def fit(outline, box, anchor="center", stretch=1.0):
+    """Scales an outline into box (x0, y0, x1, y1), centred across; "center" or "bottom".
+    The height may grow up to `stretch` times more than the width, to make a picture tall."""
     x0, y0, x1, y1 = bounds(outline)
     bx0, by0, bx1, by1 = box
-    scale = min((bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0))
-    dx = (bx0 + bx1) / 2 - (x0 + x1) / 2 * scale
+    scale_x = min((bx1 - bx0) / (x1 - x0), (by1 - by0) / (y1 - y0))
+    scale_y = min(scale_x * stretch, (by1 - by0) / (y1 - y0))
+    dx = (bx0 + bx1) / 2 - (x0 + x1) / 2 * scale_x
     if anchor == "bottom":
-        dy = by0 - y0 * scale
+        dy = by0 - y0 * scale_y
     else:
-        dy = (by0 + by1) / 2 - (y0 + y1) / 2 * scale
-    return [[(x * scale + dx, y * scale + dy) for x, y in poly] for poly in outline]
+        dy = (by0 + by1) / 2 - (y0 + y1) / 2 * scale_y
+    return [[(x * scale_x + dx, y * scale_y + dy) for x, y in poly] for poly in outline]
 
 
 def signed_area(poly):
@@ -255,7 +257,7 @@ def place(picture, half=None):
             spare = (CELL_HEIGHT - 2 * MARGIN) * (1 - picture.size) / 2
             box = (box[0], box[1] + spare, box[2], box[3] + spare)
         return fit(picture.draw(), box, picture.anchor)
-    outline = fit(picture.draw(), cell_box(picture.size, rows=2), "bottom")
+    outline = fit(picture.draw(), cell_box(picture.size, rows=2), "bottom", stretch=2.0)
     keep_below = half == "lower"
     parts = [clip_below(poly, CELL_TOP, keep_below) for poly in outline]
     parts = [p for p in parts if len(p) > 2 and abs(signed_area(p)) > 1]
@@ -466,6 +468,7 @@ PICTURES = {
 
 # Letters that the map view draws itself (not read from data files).
 MAP_VIEW_TILE_LETTERS = {"?": "WATER", "a": "SPLASH", "!": "ALARM"}
+MAP_VIEW_ITEM_LETTERS = {"!": "ALARM"}  # an item without a sprite
 TALL_TOP_LETTERS = {11: "G", 12: "J", 18: "Y"}
 CREATURE_LETTERS = {"A": "PLAYER", "B": "ZOMBIE", "C": "HUMAN", "D": "CHICKEN", "F": "FROG", "G": "CAT",
                     "a": "BULL"}
@@ -567,6 +570,8 @@ def item_font_characters():
     for file_name, name in definitions("items/item_lists.eid", "items"):
         sprite = read_section(file_name, name).get("sprite", "#")
         add_wanted(wanted, sprite, name, file_name)
+    for letter, name in MAP_VIEW_ITEM_LETTERS.items():
+        add_wanted(wanted, letter, name, "map view")
     return wanted
 
 

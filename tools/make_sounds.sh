@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes every sound of the game from synthesised tones and noise with sox and lame.
 # Deterministic (sox -R): running it again gives the same files, byte for byte.
-# Everything is mono 16-bit at 22.05 kHz: small files, and no effect here needs more.
+# Everything is mono 16-bit at 22.05 kHz (small files, and no effect here needs more) but the
+# MP3 tracks (see there).
 set -e
 cd "$(dirname "$0")/.."
 out=dat/sounds
@@ -179,13 +180,17 @@ chirp "$tmp/bird3.wav" 2200-2900 2800-2300 5.3
 mix "$tmp/day.wav" "$tmp/wind.wav" "$tmp/bird1.wav" "$tmp/bird2.wav" "$tmp/bird3.wav"
 finish "$tmp/day.wav" "$out/ambient12.wav" -8
 
+# The MP3 tracks are made at 44.1 kHz: libsndfile removes the encoder's delay and padding only
+# from MPEG-1 streams, and only then does the decoded loop start and end without a gap.
+RATE=44100
+
 # rain: steady rainfall, a wash of noise with a brighter patter on top.
 tone "$tmp/rain_low.wav" synth "$RAW" brownnoise lowpass 1200 vol 0.6
 tone "$tmp/rain_high.wav" synth "$RAW" whitenoise vol 0.4 highpass 3000 lowpass 8000 tremolo 7 30 vol 0.3
 mix "$tmp/rain_raw.wav" "$tmp/rain_low.wav" "$tmp/rain_high.wav"
 seamless "$tmp/rain_raw.wav" "$tmp/rain_loop.wav" "$LOOP" "$XFADE"
 finish "$tmp/rain_loop.wav" "$tmp/rain.wav" -8
-lame --quiet --noreplaygain -m m -b 48 "$tmp/rain.wav" "$out/rain.mp3"
+lame --quiet --noreplaygain -m m -b 64 "$tmp/rain.wav" "$out/rain.mp3"
 
 # wet-pizza-rat (cave): a low hum whose periods fit the loop exactly, dripping water, a draught.
 tone "$tmp/hum.wav" synth "$LOOP" sine 55 synth "$LOOP" sine mix 82.5 tremolo 0.25 30 vol 0.35
@@ -200,4 +205,4 @@ drip "$tmp/drip2.wav" 1700-900 3.9
 drip "$tmp/drip3.wav" 1250-650 6.1
 mix "$tmp/cave.wav" "$tmp/hum.wav" "$tmp/draught.wav" "$tmp/drip1.wav" "$tmp/drip2.wav" "$tmp/drip3.wav"
 finish "$tmp/cave.wav" "$tmp/cave_loop.wav" -8
-lame --quiet --noreplaygain -m m -b 48 "$tmp/cave_loop.wav" "$out/wet-pizza-rat.mp3"
+lame --quiet --noreplaygain -m m -b 64 "$tmp/cave_loop.wav" "$out/wet-pizza-rat.mp3"
