@@ -42,7 +42,9 @@ uint64_t decode(const char* bytes, size_t count) {
 
 bool ChunkFileReader::readBytes(char* bytes, size_t count) {
   if (count > left) return false;
-  if (!in.read(bytes, static_cast<std::streamsize>(count))) return false;
+  // Straight from the stream buffer: a record is a dozen small reads.
+  auto wanted = static_cast<std::streamsize>(count);
+  if (in.rdbuf()->sgetn(bytes, wanted) != wanted) return false;
   left -= count;
   return true;
 }

@@ -1,0 +1,122 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "game/chunk.h"
+#include "game/chunk_file.h"
+#include "game/chunk_manager.h"
+#include "game/chunk_saves.h"
+#include "game/item_loader.h"
+#include "game/tile_loader.h"
+#include "game/world_generation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs from a fresh directory with the shipped definitions loaded (CAVES_SOURCE_DIR, else the
+// working directory, is the source tree); chunk files are written below it.
+class WorldBenchDirectory {
+ public:
+  WorldBenchDirectory() {
+    const char* source = std::getenv("CAVES_SOURCE_DIR");
+    fs::path sourceDir = fs::absolute(source ? source : ".");
+    dir = fs::temp_directory_path() / ("caves_world_bench_" + std::to_string(std::rand()));
+    fs::create_directories(dir / "dat");
+    fs::copy(sourceDir / "dat" / "eid", dir / "dat" / "eid", fs::copy_options::recursive);
+    fs::current_path(dir);
+    std::map<std::string, std::string> sprites;
+    loadTiles();
+    loadItems(sprites);
+  }
+  ~WorldBenchDirectory() {
+    waitForPendingSaves();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+ private:
+  fs::path dir;
+};
+
+void ensureDirectory() { static WorldBenchDirectory directory; }
+
+std::shared_ptr<Chunk> generatedChunk(const Map& map, Position position) {
+  auto chunk = std::make_shared<Chunk>();
+  chunk->x = position.x;
+  chunk->y = position.y;
+  generateTerrain(*chunk, map.terrainFields());
+  return chunk;
+}
+
+void BM_GenerateChunk(benchmark::State& state) {
+  ensureDirectory();
+  Map map;
+  configureNoise(map.landNoise, 0.85f, 12345);
+  configureNoise(map.temperatureNoise, 0.025f, 678);
+  configureNoise(map.moistureNoise, 0.02f, 91011);
+  int32_t x = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(generatedChunk(map, {250 + (x++ % 64), 250}));
+}
+BENCHMARK(BM_GenerateChunk)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteChunkFile(benchmark::State& state) {
+  ensureDirectory();
+  Map map;
+  configureNoise(map.landNoise, 0.85f, 12345);
+  auto chunk = generatedChunk(map, {250, 250});
+  for (auto _ : state) benchmark::DoNotOptimize(chunk->saveToFile());
+}
+BENCHMARK(BM_WriteChunkFile)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadChunkFile(benchmark::State& state) {
+  ensureDirectory();
+  Map map;
+  configureNoise(map.landNoise, 0.85f, 12345);
+  generatedChunk(map, {250, 250})->saveToFile();
+  for (auto _ : state) {
+    auto chunk = std::make_shared<Chunk>();
+    chunk->loadFromFile({250, 250});
+    benchmark::DoNotOptimize(chunk);
+  }
+}
+BENCHMARK(BM_ReadChunkFile)->Unit(benchmark::kMicrosecond);
+
+// The main thread's share of a step across a chunk edge: three chunks made (generated on the
+// first pass, read back from their files after), three handed to save threads.
+void BM_CrossChunkEdge(benchmark::State& state) {
+  ensureDirectory();
+  std::srand(4242);
+  Map map;
+  map.setup(12345, 678);
+  bool east = true;
+  for (auto _ : state) {
+    map.chunkX += east ? 1 : -1;
+    east = !east;
+    map.updateLoadedChunks();
+    state.PauseTiming();
+    waitForPendingSaves();  // the saves run in the background; keep their cost out of the next step
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CrossChunkEdge)->Unit(benchmark::kMicrosecond);
+
+// A step across an edge into new land every time: three chunks generated.
+void BM_CrossIntoNewLand(benchmark::State& state) {
+  ensureDirectory();
+  std::srand(4243);
+  Map map;
+  map.chunkX = 1000;
+  map.setup(12345, 678);
+  for (auto _ : state) {
+    ++map.chunkX;
+    map.updateLoadedChunks();
+  }
+  waitForPendingSaves();
+}
+BENCHMARK(BM_CrossIntoNewLand)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
