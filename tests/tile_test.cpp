@@ -7,7 +7,9 @@
 #include "game/tile_loader.h"
 #include "game/world.h"
 #include "tests/test_support.h"
+#include "vestrel/lerp_stack.h"
 #include "vestrel/log.h"
+#include "vestrel/vestrel.h"
 
 namespace {
 
@@ -238,6 +240,27 @@ TEST(Liquid, SetLiquidRecolours) {
     EXPECT_EQ(tile.liquidAge, c.permanent ? -1 : 0);
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(tile.color[i], c.expected[i]);
   }
+}
+
+TEST(Liquid, RemovingALiquidEasesBackToTheBaseColourOfTheCall) {
+  vestrel::LerpStack& easings = vestrel::Engine::instance().lerpStack;
+  easings.clear();
+  Tile tile;
+  tile.baseColor = {0.2f, 0.6f, 0.2f};
+  tile.color = {1.0f, 0.0f, 0.0f};
+  tile.liquid = Liquid::Blood;
+  tile.liquidAge = 12;
+  tile.setLiquid(Liquid::None, false);
+  EXPECT_EQ(tile.liquid, Liquid::None);
+  EXPECT_EQ(tile.liquidAge, 0);
+  EXPECT_EQ(easings.size(), 3u);
+  tile.baseColor = {0.9f, 0.9f, 0.9f};  // a later change of the base does not move the goal
+
+  vestrel::stepLerpStack(easings, 250.0);
+  EXPECT_NEAR(tile.color[0], 0.6f, 1e-5f);
+  vestrel::stepLerpStack(easings, 250.0);
+  EXPECT_EQ(tile.color, (Rgb{0.2f, 0.6f, 0.2f}));
+  EXPECT_TRUE(easings.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
