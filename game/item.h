@@ -18,7 +18,15 @@ enum class EffectType : int32_t {
 };
 
 // The equipment slot an item goes to; None means it cannot be equipped.
-enum class EquipSlot : int32_t { None = 0, Weapon = 1, Hat = 2, Shirt = 3, Pants = 4, Boots = 5, Gloves = 6 };
+enum class EquipSlot : int32_t {
+  None = 0,
+  Weapon = 1,
+  Hat = 2,
+  Shirt = 3,
+  Pants = 4,
+  Boots = 5,
+  Gloves = 6,
+};
 
 struct ItemEffect {
   EffectType type = EffectType::None;

@@ -135,11 +135,13 @@ TEST_F(ItemTest, LoaderFillsRegistryColoursAndSprites) {
             "LISTS {\n  b.eid : true;\n  a.eid : true;\n  gone.eid : true;\n}\n");
   writeFile("dat/eid/items/a.eid",
             "SECTIONS {\n  sections : [KNIFE, ROCK];\n}\n" + knife() +
-                "ROCK {\n  name : \"Rock\";\n  sprite : \"o\";\n  spriteColor : [0.5, 0.5, 0.5];\n}\n");
+                "ROCK {\n  name : \"Rock\";\n  sprite : \"o\";\n"
+                "  spriteColor : [0.5, 0.5, 0.5];\n}\n");
   // b.eid sorts after a.eid: its KNIFE wins in the registry and colours, a.eid's keeps the sprite.
   writeFile("dat/eid/items/b.eid",
             "SECTIONS {\n  sections : [KNIFE];\n}\n" +
-                knife("  name : \"Better Knife\";\n  sprite : \"K\";\n  spriteColor : [0, 0, 1];\n"));
+                knife("  name : \"Better Knife\";\n  sprite : \"K\";\n"
+                      "  spriteColor : [0, 0, 1];\n"));
   std::map<std::string, std::string> sprites;
   loadItems(sprites);
 

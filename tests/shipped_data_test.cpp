@@ -20,14 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
-const Names kTileKeys = {"id",       "direction",       "liquid",           "collectible",
-                         "replacement", "itemName",     "hasItem",          "walkable",
-                         "changesOverTime", "timedReplacement", "double_size", "color",
+const Names kTileKeys = {"id",          "direction",       "liquid",           "collectible",
+                         "replacement", "itemName",        "hasItem",          "walkable",
+                         "double_size", "changesOverTime", "timedReplacement", "color",
                          "collectibleName"};
-const Names kItemKeys = {"name",       "description", "stackable",     "holdsLiquid",
-                         "consumable", "amount",      "consumeTxt",    "useTxt",
-                         "equipType",  "sprite",      "durability",    "cookable",
-                         "cooksInto",  "emissionDistance", "spriteColor", "effects",
+const Names kItemKeys = {"name",        "description",      "stackable",   "holdsLiquid",
+                         "consumable",  "amount",           "consumeTxt",  "useTxt",
+                         "equipType",   "sprite",           "durability",  "cookable",
+                         "cooksInto",   "emissionDistance", "spriteColor", "effects",
                          "equipModifier"};
 
 // Glyphs the map view draws itself in the tile font: permanent water and splash, rain, alarm,
@@ -117,7 +117,9 @@ std::vector<char32_t> codePoints(const std::string& text) {
     const int length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : 0;
     if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return {0xFFFD};
     char32_t point = length == 1 ? byte : byte & (length == 2 ? 0x1F : 0x0F);
-    for (int k = 1; k < length; ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (int k = 1; k < length; ++k) {
+      point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
     points.push_back(point);
     i += static_cast<std::size_t>(length);
   }
@@ -136,7 +138,9 @@ bool isLoadableGlyph(const std::string& glyph) {
 std::vector<fs::path> shippedEidFiles() {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator("dat/eid")) {
-    if (entry.is_regular_file() && entry.path().extension() == ".eid") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".eid") {
+      files.push_back(entry.path());
+    }
   }
   return files;
 }

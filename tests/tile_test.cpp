@@ -100,8 +100,7 @@ TEST_F(TileTest, BadColourListsAreReportedAndBlack) {
                                             "  color : [0.1, green, 0.3];\n"};
   for (const std::string& colour : colours) {
     vestrel::logHistory.clear();
-    writeFile("dat/eid/tiles/a.eid",
-              "T {\n  id : 3;\n" + colour + "}\n");
+    writeFile("dat/eid/tiles/a.eid", "T {\n  id : 3;\n" + colour + "}\n");
     const Tile tile = loadTile("tiles/a.eid", "T");
     EXPECT_EQ(tile.id, 3) << colour;
     EXPECT_EQ(tile.color, (Rgb{0.0f, 0.0f, 0.0f})) << colour;
