@@ -1,11 +1,19 @@
 #pragma once
 #include <filesystem>
+#include <ostream>
 #include <map>
 #include <string>
 
 #include "game/item_loader.h"
 #include "game/tile_loader.h"
 #include "tests/test_support.h"
+
+#include "game/geometry.h"
+
+// Positions print as (x, y) in test failures.
+inline void PrintTo(const Position& position, std::ostream* out) {
+  *out << "(" << position.x << ", " << position.y << ")";
+}
 
 namespace caves_test {
 
