@@ -183,6 +183,18 @@ TEST_F(AudioTest, FinishedSoundsAreReclaimed) {
   EXPECT_EQ(audio.soundsPlaying(), 1u);
 }
 
+// A burst of effects cuts the oldest rather than taking every source: tracks still get one.
+TEST_F(AudioTest, BurstOfSoundsLeavesSourcesForTracks) {
+  if (audio.start() != vestrel::kAudioStarted) GTEST_SKIP() << "no audio output in this process";
+  for (int i = 0; i < 300; ++i) audio.playSound("tone.wav");
+  EXPECT_EQ(audio.soundsPlaying(), vestrel::AudioEffects::kMaxSounds);
+  testing::internal::CaptureStderr();
+  audio.playTrack("tone.wav", "rain");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_NE(audio.findTrack("rain"), nullptr);
+  EXPECT_TRUE(audio.findTrack("rain")->isSounding());
+}
+
 // The audio thread keeps the queue filled: the source is still playing long after the file's end.
 TEST_F(AudioTest, TrackKeepsPlayingPastTheFilesEnd) {
   if (!outputAvailable()) GTEST_SKIP() << "no audio output in this process";

@@ -20,13 +20,15 @@ ALuint decodeIntoBuffer(const std::string& path) {
   if (!decoder || decoder->channels() > 2) return 0;
   std::vector<int16_t> samples = decoder->readAll();
   if (samples.empty()) return 0;
-  alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  if (alGetError() != AL_NO_ERROR) return 0;
+  if (!buffer) return 0;
   alBufferData(buffer, decoder->channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
                static_cast<ALsizei>(samples.size() * sizeof(int16_t)), decoder->sampleRate());
-  if (alGetError() == AL_NO_ERROR) return buffer;
+  // A refused upload leaves the buffer empty (alGetError is shared with the audio thread).
+  ALint size = 0;
+  alGetBufferi(buffer, AL_SIZE, &size);
+  if (size > 0) return buffer;
   alDeleteBuffers(1, &buffer);
   return 0;
 }
@@ -44,10 +46,10 @@ void AudioEffects::play(const std::string& path, float gain) {
   reclaimFinished();
   ALuint buffer = bufferFor(path);
   if (!buffer) return;
-  alGetError();
+  if (sources.size() >= kMaxSounds) cutOldest();
   ALuint source = 0;
   alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return;  // every source in use: this sound is dropped
+  if (!source) return;  // every source in use: this sound is dropped
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   applyGain(source, gain);
@@ -68,13 +70,19 @@ ALuint AudioEffects::bufferFor(const std::string& path) {
 }
 
 void AudioEffects::reclaimFinished() {
-  auto finished = std::partition(sources.begin(), sources.end(), [](ALuint source) {
+  auto finished = std::stable_partition(sources.begin(), sources.end(), [](ALuint source) {
     ALint state = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_INITIAL;
   });
   for (auto it = finished; it != sources.end(); ++it) alDeleteSources(1, &*it);
   sources.erase(finished, sources.end());
+}
+
+void AudioEffects::cutOldest() {
+  alSourceStop(sources.front());
+  alDeleteSources(1, &sources.front());
+  sources.erase(sources.begin());
 }
 
 }  // namespace vestrel

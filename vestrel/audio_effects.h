@@ -11,6 +11,10 @@ namespace vestrel {
 // source of its own, and sources that have finished are reclaimed. Needs an open audio output.
 class AudioEffects {
  public:
+  // Sounds that may play at once; beyond it the oldest is cut off. Well under OpenAL Soft's
+  // 256 sources, so that a burst of effects never leaves a track without one.
+  static constexpr size_t kMaxSounds = 64;
+
   AudioEffects() = default;
   ~AudioEffects();
   AudioEffects(const AudioEffects&) = delete;
@@ -27,9 +31,10 @@ class AudioEffects {
   // The cached buffer of the file, decoding it on first use; 0 when it cannot be decoded.
   ALuint bufferFor(const std::string& path);
   void reclaimFinished();
+  void cutOldest();
 
   std::map<std::string, ALuint> buffers;
-  std::vector<ALuint> sources;
+  std::vector<ALuint> sources;  // oldest first
 };
 
 }  // namespace vestrel

@@ -29,15 +29,12 @@ AudioTrack::~AudioTrack() {
 bool AudioTrack::attachOutput(AudioStreamer& audioThread) {
   format = formatForChannels(decoder->channels());
   if (!format) return false;
-  alGetError();
+  // Failures are read from the names left at 0, not from alGetError, which the audio thread
+  // shares and may have set for a call of its own.
   alGenBuffers(kBufferCount, buffers.data());
-  if (alGetError() != AL_NO_ERROR) {
-    buffers.fill(0);
-    return false;
-  }
+  if (buffers.back() == 0) return false;
   alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) {
-    source = 0;
+  if (source == 0) {
     alDeleteBuffers(kBufferCount, buffers.data());
     buffers.fill(0);
     return false;
