@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +25,16 @@ std::string reportOf(int line, const std::string& message) {
          "\033[0m\n\n";
 }
 
-std::string withFileNamesOnly(const std::string& console) {
-  return std::regex_replace(console, std::regex(" in file [^\n]*/([^/\n]+)> "), " in file $1> ");
+std::string withFileNamesOnly(std::string console) {
+  const std::string before = " in file ", after = "> \n";
+  for (size_t start = console.find(before); start != std::string::npos; start = console.find(before, start + 1)) {
+    size_t pathStart = start + before.size();
+    size_t pathEnd = console.find(after, pathStart);
+    if (pathEnd == std::string::npos) break;
+    size_t slash = console.rfind('/', pathEnd);
+    if (slash != std::string::npos && slash >= pathStart) console.erase(pathStart, slash + 1 - pathStart);
+  }
+  return console;
 }
 
 // A sprite over the whole viewport, showing the checkerboard of a missing texture.
