@@ -206,6 +206,27 @@ def rect(x0, y0, x1, y1):
     return filled([(x0, y0), (x0, y1), (x1, y1), (x1, y0)])
 
 
+def contains(poly, point):
+    """Even-odd test: is the point inside the polygon?"""
+    x, y = point
+    inside = False
+    for (x0, y0), (x1, y1) in zip(poly, poly[1:] + poly[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            inside = not inside
+    return inside
+
+
+def silhouette(outline):
+    """Only the outermost contours, filled: a line drawing becomes its solid shape."""
+    outer = [poly for poly in outline
+             if not any(other is not poly and contains(other, poly[0]) for other in outline)]
+    return [filled(poly) for poly in outer]
+
+
+def mirrored(outline):
+    return [[(-x, y) for x, y in poly][::-1] for poly in outline]
+
+
 def translate(outline, dx, dy):
     return [[(x + dx, y + dy) for x, y in poly] for poly in outline]
 
@@ -238,8 +259,16 @@ def crossing(a, b, cut):
 
 
 class Picture:
-    def __init__(self, draw, size=1.0, anchor="center", tall=False):
+    """`solid` fills a line drawing in to its outline: at map size thin lines fade, shapes read.
+    `whole_cell` makes the picture exactly one cell, so neighbouring cells join up (walls)."""
+
+    def __init__(self, draw, size=1.0, anchor="center", tall=False, solid=False, whole_cell=False):
         self.draw, self.size, self.anchor, self.tall = draw, size, anchor, tall
+        self.solid, self.whole_cell = solid, whole_cell
+
+    def outline(self):
+        outline = self.draw()
+        return silhouette(outline) if self.solid else outline
 
 
 def cell_box(size, rows=1):
@@ -251,13 +280,16 @@ def cell_box(size, rows=1):
 
 def place(picture, half=None):
     """The picture's outline in glyph units; for a tall picture the lower or upper half."""
+    if picture.whole_cell:
+        box = (CENTER_X - CELL_WIDTH / 2, CELL_BOTTOM, CENTER_X + CELL_WIDTH / 2, CELL_TOP)
+        return fit(picture.outline(), box, stretch=CELL_HEIGHT / CELL_WIDTH)
     if not picture.tall:
         box = cell_box(picture.size)
         if picture.anchor == "center":
             spare = (CELL_HEIGHT - 2 * MARGIN) * (1 - picture.size) / 2
             box = (box[0], box[1] + spare, box[2], box[3] + spare)
-        return fit(picture.draw(), box, picture.anchor)
-    outline = fit(picture.draw(), cell_box(picture.size, rows=2), "bottom", stretch=2.0)
+        return fit(picture.outline(), box, picture.anchor)
+    outline = fit(picture.outline(), cell_box(picture.size, rows=2), "bottom", stretch=2.0)
     keep_below = half == "lower"
     parts = [clip_below(poly, CELL_TOP, keep_below) for poly in outline]
     parts = [p for p in parts if len(p) > 2 and abs(signed_area(p)) > 1]
@@ -286,9 +318,23 @@ def grass_tuft():
     return [p for blade in blades for p in tapered(blade, 9, 1)]
 
 
+def tall_grass():
+    blades = [[(30, 0), (24, 50), (10, 96)], [(40, 0), (40, 60), (34, 118)], [(50, 0), (54, 70), (50, 130)],
+              [(60, 0), (64, 60), (72, 112)], [(70, 0), (80, 50), (94, 90)], [(46, 0), (30, 40), (16, 60)],
+              [(56, 0), (72, 36), (88, 50)]]
+    return [p for blade in blades for p in tapered(blade, 10, 1)]
+
+
+def walker_with_arms_out():
+    """The walking figure turned round with its arms held out in front: a zombie."""
+    figure = fit(mirrored(symbola("🚶")), (0, 0, 64, 100))
+    arms = tapered([(30, 72), (60, 74), (86, 70)], 10, 7)
+    return figure + arms
+
+
 def sand_grains():
-    grains = [(12, 20), (40, 8), (70, 24), (92, 6), (26, 48), (58, 44), (86, 52), (10, 74), (44, 78), (76, 84)]
-    return [filled(ellipse(x, y, 5, 4, 10)) for x, y in grains]
+    grains = [(12, 16), (50, 8), (88, 22), (30, 52), (70, 48), (12, 88), (52, 90), (90, 84)]
+    return [filled(ellipse(x, y, 9, 8, 10)) for x, y in grains]
 
 
 def mud_puddles():
@@ -297,11 +343,10 @@ def mud_puddles():
 
 
 def rock_wall():
-    block = filled([(4, 20), (0, 60), (14, 94), (50, 100), (86, 92), (100, 58), (94, 16), (60, 0), (22, 2)])
-    cracks = [hole([(30, 62), (46, 50), (58, 58), (56, 54), (46, 44), (28, 58)]),
-              hole([(62, 24), (70, 36), (84, 40), (84, 36), (72, 32), (66, 22)]),
-              hole([(20, 30), (34, 26), (40, 14), (36, 14), (30, 24), (18, 26)])]
-    return [block] + cracks
+    """Rough-cut blocks in courses that meet the blocks of the next cell: walls join up."""
+    courses = [(68, 100, [(0, 42), (48, 100)]), (35, 63, [(0, 18), (24, 76), (82, 100)]),
+               (0, 30, [(0, 54), (60, 100)])]
+    return [rect(x0, y0, x1, y1) for y0, y1, blocks in courses for x0, x1 in blocks]
 
 
 def cobbles():
@@ -328,7 +373,7 @@ def cattail():
 
 
 def stick():
-    return stroke([(10, 10), (90, 90)], 10) + tapered([(50, 50), (40, 74), (30, 84)], 7, 2)
+    return stroke([(10, 10), (90, 90)], 16) + tapered([(50, 50), (38, 76), (26, 86)], 11, 4)
 
 
 def pebble():
@@ -363,7 +408,7 @@ def chest():
 
 
 def match():
-    return stroke([(20, 10), (70, 80)], 8) + [filled(ellipse(72, 84, 11, 13, 16))]
+    return stroke([(16, 6), (66, 76)], 13) + [filled(ellipse(70, 82, 15, 17, 16))]
 
 
 def canteen():
@@ -374,9 +419,64 @@ def canteen():
 
 
 def spear():
-    shaft = stroke([(6, 6), (74, 74)], 7)
-    head = filled([(66, 82), (98, 98), (82, 66)])
+    shaft = stroke([(6, 6), (72, 72)], 11)
+    head = filled([(60, 84), (100, 100), (84, 60)])
     return shaft + [head]
+
+
+def blade(handle_length):
+    """A knife pointing up and to the right: a broad blade, a guard, a grip."""
+    edge = filled([(38, 46), (96, 100), (54, 34)])
+    guard = stroke([(26, 52), (52, 26)], 10)
+    grip = stroke([(38, 38), (38 - handle_length, 38 - handle_length)], 14)
+    return [edge] + guard + grip
+
+
+def knife():
+    return blade(30)
+
+
+def dagger():
+    return blade(22) + [filled(ellipse(12, 12, 9, 9, 12))]
+
+
+def crystal_cluster():
+    """Three pointed prisms growing from one foot."""
+    def prism(cx, width, height, lean):
+        return filled([(cx - width / 2, 0), (cx - width / 2 + lean, height * 0.8), (cx + lean, height),
+                       (cx + width / 2 + lean, height * 0.8), (cx + width / 2, 0)])
+    return [prism(50, 26, 100, 0), prism(26, 20, 64, -12), prism(74, 20, 70, 12)]
+
+
+def saguaro():
+    """A cactus: a trunk with two arms raised."""
+    trunk = stroke([(50, 0), (50, 96)], 24) + [filled(ellipse(50, 96, 12, 12, 16))]
+    left = stroke([(50, 44), (18, 44), (18, 74)], 16) + [filled(ellipse(18, 74, 8, 8, 12))]
+    right = stroke([(50, 58), (82, 58), (82, 86)], 16) + [filled(ellipse(82, 86, 8, 8, 12))]
+    return trunk + left + right
+
+
+def frog():
+    """A frog seen from above: a round body, two eyes on top, legs folded out."""
+    body = filled(ellipse(50, 42, 30, 26, 28))
+    eyes = [filled(ellipse(34, 68, 10, 10, 14)), filled(ellipse(66, 68, 10, 10, 14))]
+    legs = (stroke([(26, 26), (8, 14), (14, 0)], 10) + stroke([(74, 26), (92, 14), (86, 0)], 10)
+            + stroke([(28, 52), (10, 60), (6, 74)], 8) + stroke([(72, 52), (90, 60), (94, 74)], 8))
+    return [body] + eyes + legs
+
+
+def corner_arrow():
+    """An arrow that comes up and turns right; the other corners are its mirror images."""
+    path = stroke([(28, 0), (28, 60), (66, 60)], 16)
+    head = filled([(62, 84), (100, 60), (62, 36)])
+    return path + [head]
+
+
+def flipped(draw, x, y):
+    def mirrored_draw():
+        return [filled([(px * x, py * y) for px, py in poly]) for poly in draw()]
+    mirrored_draw.__name__ = "%s_%d_%d" % (draw.__name__, x, y)
+    return mirrored_draw
 
 
 def logs_and_fire():
@@ -393,7 +493,7 @@ def lighter():
 
 
 def glowing_mushroom():
-    mushroom = fit(symbola("🍄"), (16, 0, 84, 68), "bottom")
+    mushroom = fit(silhouette(symbola("🍄")), (16, 0, 84, 68), "bottom")
     sparks = [filled(ellipse(x, y, 5, 5, 10)) for x, y in ((10, 86), (50, 98), (90, 86), (4, 52), (96, 52))]
     return mushroom + sparks
 
@@ -401,48 +501,48 @@ def glowing_mushroom():
 PICTURES = {
     # Tiles ("main").
     "TILE_GRASS": Picture(grass_tuft, size=0.5, anchor="bottom"),
-    "TILE_TALLGRASS": Picture(sym("🌾"), size=0.95),
-    "TILE_SAND": Picture(sand_grains, size=0.75),
+    "TILE_TALLGRASS": Picture(tall_grass, size=0.85, anchor="bottom"),
+    "TILE_SAND": Picture(sand_grains, size=0.8),
     "TILE_MUD": Picture(mud_puddles, size=0.8),
-    "TILE_STONE": Picture(rock_wall),
-    "TILE_STONE_FLOOR": Picture(cobbles, size=0.7),
-    "TILE_CRYSTAL": Picture(sym("💎"), size=0.9),
-    "TILE_SAPLING": Picture(sym("🌱"), size=0.7, anchor="bottom"),
+    "TILE_STONE": Picture(rock_wall, whole_cell=True),
+    "TILE_STONE_FLOOR": Picture(cobbles, size=0.55),
+    "TILE_CRYSTAL": Picture(crystal_cluster, size=0.9, anchor="bottom"),
+    "TILE_SAPLING": Picture(sym("🌱"), size=0.7, anchor="bottom", solid=True),
     "TILE_TREE_BASE": Picture(sym("🌳"), tall=True),
     "TILE_CATTAIL": Picture(cattail, size=0.85, tall=True),
-    "TILE_CACTUS_BASE": Picture(sym("🌵"), size=0.9, tall=True),
+    "TILE_CACTUS_BASE": Picture(saguaro, size=0.9, tall=True),
     "TILE_MOVER_UP": Picture(sym("⬆"), size=0.85),
     "TILE_MOVER_DOWN": Picture(sym("⬇"), size=0.85),
     "TILE_MOVER_LEFT": Picture(sym("⬅"), size=0.85),
     "TILE_MOVER_RIGHT": Picture(sym("⮕"), size=0.85),
-    "TILE_MOVER_CORNER_DOWN_RIGHT": Picture(sym("↱"), size=0.85),
-    "TILE_MOVER_CORNER_DOWN_LEFT": Picture(sym("↰"), size=0.85),
-    "TILE_MOVER_CORNER_UP_RIGHT": Picture(sym("↳"), size=0.85),
-    "TILE_MOVER_CORNER_UP_LEFT": Picture(sym("↲"), size=0.85),
+    "TILE_MOVER_CORNER_DOWN_RIGHT": Picture(corner_arrow, size=0.8),
+    "TILE_MOVER_CORNER_DOWN_LEFT": Picture(flipped(corner_arrow, -1, 1), size=0.8),
+    "TILE_MOVER_CORNER_UP_RIGHT": Picture(flipped(corner_arrow, 1, -1), size=0.8),
+    "TILE_MOVER_CORNER_UP_LEFT": Picture(flipped(corner_arrow, -1, -1), size=0.8),
     # What the map view draws in the tile layer on its own.
     "WATER": Picture(water_waves, size=0.85),
-    "SPLASH": Picture(sym("💦"), size=0.8),
+    "SPLASH": Picture(sym("💦"), size=0.8, solid=True),
     "ALARM": Picture(sym("❗"), size=0.95),
     # Creatures and the player ("mobs").
     "PLAYER": Picture(dv("☻")),
-    "ZOMBIE": Picture(sym("🧟")),
+    "ZOMBIE": Picture(walker_with_arms_out),
     "HUMAN": Picture(sym("🚶")),
-    "CHICKEN": Picture(sym("🐔"), size=0.85),
-    "FROG": Picture(sym("🐸"), size=0.85),
-    "CAT": Picture(sym("🐈"), size=0.9),
-    "BULL": Picture(sym("🐂")),
+    "CHICKEN": Picture(sym("🐔"), size=0.85, solid=True),
+    "FROG": Picture(frog, size=0.8),
+    "CAT": Picture(sym("🐈"), size=0.9, solid=True),
+    "BULL": Picture(sym("🐂"), solid=True),
     # Items ("items").
-    "LEATHER_HAT": Picture(sym("👒"), size=0.8),
-    "CLOTH_SHIRT": Picture(sym("👕"), size=0.8),
-    "RAINCOAT": Picture(sym("🧥"), size=0.85),
-    "LEATHER_PANTS": Picture(sym("👖"), size=0.85),
-    "LEATHER_BOOTS": Picture(sym("👢"), size=0.8),
-    "LEATHER_GLOVES": Picture(sym("🧤"), size=0.8),
+    "LEATHER_HAT": Picture(sym("👒"), size=0.8, solid=True),
+    "CLOTH_SHIRT": Picture(sym("👕"), size=0.8, solid=True),
+    "RAINCOAT": Picture(sym("🧥"), size=0.85, solid=True),
+    "LEATHER_PANTS": Picture(sym("👖"), size=0.85, solid=True),
+    "LEATHER_BOOTS": Picture(sym("👢"), size=0.8, solid=True),
+    "LEATHER_GLOVES": Picture(sym("🧤"), size=0.8, solid=True),
     "MEAT": Picture(sym("🥩"), size=0.8),
-    "COOKED_MEAT": Picture(sym("🍖"), size=0.8),
-    "FLAT_MUSHROOM": Picture(sym("🍄"), size=0.7, anchor="bottom"),
+    "COOKED_MEAT": Picture(sym("🍖"), size=0.8, solid=True),
+    "FLAT_MUSHROOM": Picture(sym("🍄"), size=0.7, anchor="bottom", solid=True),
     "GLOWING_MUSHROOM": Picture(glowing_mushroom, size=0.85, anchor="bottom"),
-    "CACTUS_FLESH": Picture(sym("🥒"), size=0.75),
+    "CACTUS_FLESH": Picture(sym("🥒"), size=0.75, solid=True),
     "GUTS": Picture(dv("❦"), size=0.7),
     "STICK": Picture(stick, size=0.7),
     "ROCK": Picture(pebble, size=0.55, anchor="bottom"),
@@ -454,16 +554,16 @@ PICTURES = {
     "PLANT_FIBER": Picture(sym("🌿"), size=0.75),
     "LILYPAD": Picture(lilypad, size=0.7),
     "BASIC_FLOWER": Picture(sym("🌷"), size=0.8),
-    "CRYSTAL": Picture(sym("💎"), size=0.6),
+    "CRYSTAL": Picture(crystal_cluster, size=0.6),
     "CAMPFIRE": Picture(logs_and_fire, size=0.95, anchor="bottom"),
     "CHEST": Picture(chest, size=0.8),
     "MATCH": Picture(match, size=0.65),
     "LIGHTER": Picture(lighter, size=0.7),
     "BANDAGE": Picture(dv("✚"), size=0.6),
     "CANTEEN": Picture(canteen, size=0.7),
-    "KNIFE": Picture(sym("🔪"), size=0.8),
+    "KNIFE": Picture(knife, size=0.75),
     "SPEAR": Picture(spear, size=0.95),
-    "HORN_DAGGER": Picture(sym("🗡"), size=0.8),
+    "HORN_DAGGER": Picture(dagger, size=0.75),
 }
 
 # Letters that the map view draws itself (not read from data files).
