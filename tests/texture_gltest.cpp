@@ -135,6 +135,29 @@ TEST_F(TextureTest, GreyImageKeepsItsDecodedPixels) {
   EXPECT_EQ(texture->pixels[1], 200);
 }
 
+TEST_F(TextureTest, UploadAgainRebuildsTheSameImageInANewTexture) {
+  const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  writePng("four.png", 2, 2, 4, rgba);
+  writePng("grey.png", 3, 1, 1, {10, 20, 30});
+  struct Case {
+    const char* path;
+    GLenum format;
+    int channels;
+    std::vector<uint8_t> expected;
+  };
+  for (const Case& c : {Case{"four.png", GL_RGBA, 4, rgba}, Case{"grey.png", GL_RGB, 3, kCheckerboardRgb},
+                        Case{"missing.png", GL_RGB, 3, kCheckerboardRgb}}) {
+    auto texture = load(c.path);
+    uint32_t firstName = texture->texture;
+    testing::internal::CaptureStdout();
+    texture->upload();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(glIsTexture(firstName), GL_FALSE) << c.path;
+    EXPECT_EQ(texture->channels, c.channels) << c.path;
+    EXPECT_EQ(levelZero(*texture, c.format, c.channels), c.expected) << c.path;
+  }
+}
+
 TEST_F(TextureTest, SetFilterSwitchesOnlyForKnownModes) {
   auto texture = load("missing.png");
   struct Step {

@@ -41,6 +41,7 @@ Texture::Texture(std::string imagePath) : path(std::move(imagePath)) {
       width = decodedWidth;
       height = decodedHeight;
       channels = decodedChannels;
+      decodedFormat = pixelFormatFor(channels);
     }
   }
   upload();
@@ -58,23 +59,23 @@ void Texture::upload() {
   if (texture != 0) glDeleteTextures(1, &texture);
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  GLenum format = pixelFormatFor(channels);
-  if (pixels && format == 0)
+  if (pixels && decodedFormat == 0)
     log("Texture was loaded but used an invalid texture format (wrong number of channels).", kRed, 70);
-  if (pixels && format != 0)
-    uploadDecoded(format);
+  if (decodedFormat != 0)
+    uploadDecoded();
   else
     uploadCheckerboard();
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void Texture::uploadDecoded(uint32_t format) {
+void Texture::uploadDecoded() {
   // Decoded rows are tightly packed; OpenGL's default expects rows padded to 4 bytes, which
   // would skew an RGB image whose row length is not a multiple of 4 and read past its end.
   GLint previousAlignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(decodedFormat), width, height, 0, decodedFormat, GL_UNSIGNED_BYTE,
+               pixels);
   glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
   setFilter(filter);
   log("Loaded texture from " + path + ".", kGreen, 79);

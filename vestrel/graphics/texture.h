@@ -28,8 +28,12 @@ class Texture {
   unsigned char* pixels = nullptr;
 
  private:
-  void uploadDecoded(uint32_t format);
+  void uploadDecoded();
   void uploadCheckerboard();
+
+  // The OpenGL format of the decoded pixels, 0 when there are none or their channel count is
+  // refused. Fixed at load, since the checkerboard overwrites the size and channel fields.
+  uint32_t decodedFormat = 0;
 };
 
 }  // namespace vestrel
