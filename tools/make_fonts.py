@@ -396,6 +396,12 @@ def horn():
     return tapered(points, 26, 2)
 
 
+def rag():
+    """A piece of worn cloth: a slanted square with a frayed lower edge and one corner folded."""
+    fray = [(90 - 10 * i, 14 + (8 if i % 2 else 0) - i) for i in range(9)]
+    return [filled([(10, 6), (2, 80), (70, 96)] + [(96, 70)] + fray), hole([(70, 96), (96, 70), (74, 74)])]
+
+
 def lilypad():
     return [filled(ellipse(50, 50, 48, 40, 28, start=math.radians(100), sweep=math.radians(340)) + [(50, 50)])]
 
@@ -549,7 +555,7 @@ PICTURES = {
     "SCRAP": Picture(dv("⚙"), size=0.7),
     "GLASS_SHARDS": Picture(glass_shards, size=0.65),
     "LEATHER": Picture(hide, size=0.7),
-    "OLD_CLOTH": Picture(sym("🧣"), size=0.75),
+    "OLD_CLOTH": Picture(rag, size=0.7),
     "BULL_HORN": Picture(horn, size=0.7),
     "PLANT_FIBER": Picture(sym("🌿"), size=0.75),
     "LILYPAD": Picture(lilypad, size=0.7),

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes every sound of the game from synthesised tones and noise with sox and lame.
 # Deterministic (sox -R): running it again gives the same files, byte for byte.
-# Everything is mono 16-bit at 22.05 kHz (small files, and no effect here needs more) but the
+# Everything is mono 16-bit at 22.05 kHz (small files, and no effect here needs more) except the
 # MP3 tracks (see there).
 set -e
 cd "$(dirname "$0")/.."
