@@ -66,8 +66,15 @@ double Noise::cornerContribution(uint32_t i, uint32_t j, double dx, double dy) c
 
 float Noise::GetNoise(double x, double y) const {
   if (!std::isfinite(x) || !std::isfinite(y)) return 0.0f;
-  x *= frequency;
-  y *= frequency;
+  switch (type) {
+    case NoiseType::OpenSimplex2: return openSimplex2(x * frequency, y * frequency);
+  }
+  return 0.0f;
+}
+
+// Simplex noise on the triangular lattice: the three corners of the triangle holding the point
+// each add their kernel.
+float Noise::openSimplex2(double x, double y) const {
   // Find the triangle holding the point: its lower corner (i, j) on the skewed lattice, then
   // which of the two triangles of that lattice cell.
   double skew = (x + y) * kSkew;

@@ -16,6 +16,7 @@ class Noise {
   float GetNoise(double x, double y) const;
 
  private:
+  float openSimplex2(double x, double y) const;
   double cornerContribution(uint32_t i, uint32_t j, double dx, double dy) const;
 
   int32_t seed = 1337;

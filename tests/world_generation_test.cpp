@@ -167,7 +167,8 @@ TEST_F(WorldGenerationTest, TheLakeThresholdLiesBetweenMinusPointEightAndMinusPo
 TEST_F(WorldGenerationTest, ForestGroundBetweenTheBandsIsTreesTallGrassOrTintedGrassWithItems) {
   int trees = 0, sticks = 0;
   for (unsigned seed = 1; seed <= 10; ++seed) {
-    for (const Tile& tile : generate(fixedFields(-0.5f, kCool, kWet), seed)->tiles) {
+    auto lowGround = generate(fixedFields(-0.5f, kCool, kWet), seed);
+    for (const Tile& tile : lowGround->tiles) {
       if (isHouse(tile)) continue;
       ASSERT_TRUE(tile.id == idOf("TILE_TREE_BASE") || tile.id == idOf("TILE_TALLGRASS"));
       if (tile.id == idOf("TILE_TREE_BASE")) {
@@ -175,7 +176,8 @@ TEST_F(WorldGenerationTest, ForestGroundBetweenTheBandsIsTreesTallGrassOrTintedG
         ++trees;
       }
     }
-    for (const Tile& tile : generate(fixedFields(0.5f, kCool, kWet), seed)->tiles) {
+    auto highGround = generate(fixedFields(0.5f, kCool, kWet), seed);
+    for (const Tile& tile : highGround->tiles) {
       if (isHouse(tile)) continue;
       ASSERT_EQ(tile.id, idOf("TILE_GRASS"));
       EXPECT_EQ(tile.baseColor[2], 0.35f);
@@ -218,7 +220,8 @@ TEST_F(WorldGenerationTest, ADesertHasAtMostOneCaveStoneWhichIsWalkableAndBare) 
 TEST_F(WorldGenerationTest, SwampLandBandsAreWaterReedsMudAndDryGround) {
   const Tile& mud = tileRegistry.at("TILE_MUD");
   for (unsigned seed = 1; seed <= 5; ++seed) {
-    for (const Tile& tile : generate(fixedFields(-0.5f, kWarm, kWet), seed)->tiles) {
+    auto water = generate(fixedFields(-0.5f, kWarm, kWet), seed);
+    for (const Tile& tile : water->tiles) {
       if (isHouse(tile)) continue;
       EXPECT_EQ(tile.liquid, Liquid::Water);
       EXPECT_EQ(tile.liquidAge, -1);
@@ -226,14 +229,16 @@ TEST_F(WorldGenerationTest, SwampLandBandsAreWaterReedsMudAndDryGround) {
       EXPECT_EQ(tile.biome, static_cast<int16_t>(Biome::Swamp));
       EXPECT_TRUE(tile.itemName == "NULL" || tile.itemName == "LILYPAD" || tile.itemName == "SCRAP") << tile.itemName;
     }
-    for (const Tile& tile : generate(fixedFields(0.2f, kWarm, kWet), seed)->tiles) {
+    auto mudBand = generate(fixedFields(0.2f, kWarm, kWet), seed);
+    for (const Tile& tile : mudBand->tiles) {
       if (isHouse(tile)) continue;
       EXPECT_EQ(tile.id, idOf("TILE_MUD"));
       EXPECT_EQ(tile.liquid, Liquid::Mud);
       EXPECT_EQ(tile.liquidAge, -1);
       EXPECT_EQ(tile.color, mud.color);
     }
-    for (const Tile& tile : generate(fixedFields(0.5f, kWarm, kWet), seed)->tiles) {
+    auto dryGround = generate(fixedFields(0.5f, kWarm, kWet), seed);
+    for (const Tile& tile : dryGround->tiles) {
       if (isHouse(tile)) continue;
       EXPECT_EQ(tile.id, idOf("TILE_GRASS"));
       EXPECT_EQ(tile.baseColor[0], 0.5f);
