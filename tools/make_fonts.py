@@ -763,6 +763,9 @@ def map_character(font, character, glyph_name):
 def symbol_font(family, wanted):
     font = base_font(code_points(ENGINE_RANGES))
     rename(font, family)
+    copyright_notice = font["name"].getDebugName(0)
+    font["name"].setName(copyright_notice + "\nSome pictures are taken from Symbola, Copyright (C) 2007-2015 George Douros.",
+                         0, 3, 1, 0x409)
     for character, name in sorted(wanted.items()):
         base, _, part = name.partition(":")
         picture = PICTURES[base]
