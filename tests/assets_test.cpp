@@ -66,7 +66,8 @@ std::vector<ImWchar> codePoints(const std::string& text) {
       result.push_back(static_cast<ImWchar>(((lead & 0x1F) << 6) | (text[++i] & 0x3F)));
     } else if (lead >= 0xE0 && lead < 0xF0 && i + 2 < text.size()) {
       const unsigned char second = static_cast<unsigned char>(text[++i]);
-      result.push_back(static_cast<ImWchar>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (text[++i] & 0x3F)));
+      const unsigned char third = static_cast<unsigned char>(text[++i]);
+      result.push_back(static_cast<ImWchar>(((lead & 0x0F) << 12) | ((second & 0x3F) << 6) | (third & 0x3F)));
     } else {
       result.push_back(lead);
     }
@@ -207,7 +208,9 @@ Decoded decode(const std::string& path) {
   std::vector<float> frames(static_cast<size_t>(result.info.frames * result.info.channels));
   sf_count_t read = sf_readf_float(file, frames.data(), result.info.frames);
   sf_close(file);
-  for (sf_count_t i = 0; i < read; ++i) result.samples.push_back(frames[static_cast<size_t>(i * result.info.channels)]);
+  for (sf_count_t i = 0; i < read; ++i) {
+    result.samples.push_back(frames[static_cast<size_t>(i * result.info.channels)]);
+  }
   return result;
 }
 

@@ -181,8 +181,9 @@ class GlyphSheetApp : public vestrel::App {
       ImFont* font = vestrel::Engine::instance().getFont(card.font);
       const float glyphTop = at.y + cardHeight - 38.0f;
       if (!card.top.empty()) {
-        draw->AddText(font, 32.0f, {at.x, glyphTop - 2 * kRowPitch}, toU32(card.color), card.top.c_str());
-        draw->AddText(font, 16.0f, {at.x + 44.0f, glyphTop + 16.0f - kRowPitch}, toU32(card.color), card.top.c_str());
+        const ImU32 color = toU32(card.color);
+        draw->AddText(font, 32.0f, {at.x, glyphTop - 2 * kRowPitch}, color, card.top.c_str());
+        draw->AddText(font, 16.0f, {at.x + 44.0f, glyphTop + 16.0f - kRowPitch}, color, card.top.c_str());
       }
       draw->AddText(font, 32.0f, {at.x, glyphTop}, toU32(card.color), card.glyph.c_str());
       draw->AddText(font, 16.0f, {at.x + 44.0f, glyphTop + 16.0f}, toU32(card.color), card.glyph.c_str());

@@ -351,7 +351,8 @@ def rock_wall():
 
 def cobbles():
     stones = [(4, 54, 46, 96), (54, 60, 96, 100), (0, 4, 30, 46), (38, 0, 96, 50)]
-    return [filled(ellipse((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 16)) for x0, y0, x1, y1 in stones]
+    return [filled(ellipse((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 16))
+            for x0, y0, x1, y1 in stones]
 
 
 def water_waves():
@@ -764,8 +765,8 @@ def symbol_font(family, wanted):
     font = base_font(code_points(ENGINE_RANGES))
     rename(font, family)
     copyright_notice = font["name"].getDebugName(0)
-    font["name"].setName(copyright_notice + "\nSome pictures are taken from Symbola, Copyright (C) 2007-2015 George Douros.",
-                         0, 3, 1, 0x409)
+    symbola_notice = "Some pictures are taken from Symbola, Copyright (C) 2007-2015 George Douros."
+    font["name"].setName(copyright_notice + "\n" + symbola_notice, 0, 3, 1, 0x409)
     for character, name in sorted(wanted.items()):
         base, _, part = name.partition(":")
         picture = PICTURES[base]
