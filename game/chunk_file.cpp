@@ -1,6 +1,8 @@
 #include "game/chunk_file.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,12 +42,24 @@ uint64_t decode(const char* bytes, size_t count) {
 
 }  // namespace
 
+bool ChunkFileReader::refill() {
+  auto got = in.rdbuf()->sgetn(block.data(), static_cast<std::streamsize>(block.size()));
+  blockAt = 0;
+  blockEnd = got > 0 ? static_cast<size_t>(got) : 0;
+  return blockEnd > 0;
+}
+
 bool ChunkFileReader::readBytes(char* bytes, size_t count) {
   if (count > left) return false;
-  // Straight from the stream buffer: a record is a dozen small reads.
-  auto wanted = static_cast<std::streamsize>(count);
-  if (in.rdbuf()->sgetn(bytes, wanted) != wanted) return false;
-  left -= count;
+  while (count > 0) {
+    if (blockAt == blockEnd && !refill()) return false;
+    size_t piece = std::min(count, blockEnd - blockAt);
+    std::memcpy(bytes, block.data() + blockAt, piece);
+    blockAt += piece;
+    bytes += piece;
+    count -= piece;
+    left -= piece;
+  }
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -18,7 +19,8 @@ inline constexpr size_t kTileSaveFixedBytes = 36;
 inline constexpr uint64_t kMaxStoredEntries = 999;
 inline constexpr uint64_t kMaxStoredTextLength = 4096;
 
-// Reads little-endian values from a chunk file, never past the bytes the file has left.
+// Reads little-endian values from a chunk file, never past the bytes the file has left. Reads
+// the file in blocks of its own, so a record's dozen small reads stay cheap.
 class ChunkFileReader {
  public:
   ChunkFileReader(std::istream& in, uint64_t size) : in(in), left(size) {}
@@ -33,9 +35,13 @@ class ChunkFileReader {
 
  private:
   bool readBytes(char* bytes, size_t count);
+  bool refill();
 
   std::istream& in;
-  uint64_t left;
+  uint64_t left;  // bytes of the file not yet handed out
+  std::array<char, 8192> block;
+  size_t blockAt = 0;
+  size_t blockEnd = 0;
 };
 
 // One record of a chunk file in memory.
