@@ -1,5 +1,6 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,13 +19,14 @@ namespace {
 
 constexpr const char* kTitle = "KeyLatchProbe";
 
-// Real key presses from xdotool to the engine's window on this test's X server. Keys are held
-// for a quarter second: long enough for a frame to see them, short of the auto-repeat delay.
+// Real key presses from xdotool to the engine's window on this test's X server, sent once the
+// window has the focus. A held key stays down for glfwGetKey through the server's auto-repeat.
 std::string keyScript(const std::string& presses) {
-  return std::string("xdotool search --sync --name ") + kTitle + " >/dev/null && " + presses + " touch keys_done";
+  return std::string("wid=$(xdotool search --sync --name ") + kTitle + " | head -n 1) && xdotool windowfocus --sync \"$wid\" && " +
+         presses + " touch keys_done";
 }
 
-const std::string kHold = " sleep 0.25;";
+const std::string kHold = " sleep 0.4;";
 
 struct Report {
   int key;
@@ -36,6 +38,16 @@ void PrintTo(const Report& report, std::ostream* out) {
   *out << (report.key == GLFW_KEY_W ? "W" : "S") << (report.wHeld ? " while W held" : " while W up");
 }
 
+pid_t startKeySender(const std::string& presses) {
+  pid_t sender = fork();
+  if (sender == 0) {
+    setpgid(0, 0);  // its own group, so that a test that gives up can end xdotool with it
+    execl("/bin/sh", "sh", "-c", keyScript(presses).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return sender;
+}
+
 class KeyLatchWindowTest : public caves_test::TempDirTest {
  protected:
   // Runs the engine until the script has sent its keys; poll is called once a frame.
@@ -45,22 +57,19 @@ class KeyLatchWindowTest : public caves_test::TempDirTest {
     app.props.title = kTitle;
     app.closeAfterUpdates = -1;
     pid_t sender = -1;
-    app.onInit = [&] {
-      sender = fork();
-      if (sender == 0) {
-        execl("/bin/sh", "sh", "-c", keyScript(presses).c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-      }
-    };
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     app.onUpdate = [&](int) {
+      GLFWwindow* window = vestrel::Engine::instance().window->glfwWindow;
+      if (sender < 0 && glfwGetWindowAttrib(window, GLFW_FOCUSED)) sender = startKeySender(presses);
       poll();
       if (std::filesystem::exists("keys_done") || std::chrono::steady_clock::now() > deadline)
-        glfwSetWindowShouldClose(vestrel::Engine::instance().window->glfwWindow, 1);
+        glfwSetWindowShouldClose(window, 1);
     };
     vestrel::Engine& engine = vestrel::Engine::instance();
     engine.apps = {&app};
     engine.run();
+    ASSERT_GT(sender, 0) << "the window never had the focus";
+    if (!std::filesystem::exists("keys_done")) kill(-sender, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(sender, &status, 0), sender);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
