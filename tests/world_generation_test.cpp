@@ -208,7 +208,7 @@ TEST_F(WorldGenerationTest, ADesertHasAtMostOneCaveStoneWhichIsWalkableAndBare) 
     for (const Tile& tile : chunk->tiles) {
       if (isHouse(tile) || tile.id == idOf("TILE_STONE")) continue;
       ASSERT_TRUE(tile.id == idOf("TILE_SAND") || tile.id == idOf("TILE_CACTUS_BASE"));
-      if (tile.id == idOf("TILE_CACTUS_BASE")) EXPECT_TRUE(tile.double_size);
+      EXPECT_EQ(tile.double_size, tile.id == idOf("TILE_CACTUS_BASE"));
       EXPECT_GE(tile.growthTarget, 1);
       EXPECT_LE(tile.growthTarget, 10000);
     }
@@ -286,7 +286,9 @@ TEST_F(WorldGenerationTest, TheDoorIsTheFirstRingNumberFromTheDrawThatIsAMultipl
       EXPECT_EQ(cell.x, ring[n].x);
       EXPECT_EQ(cell.y, ring[n].y);
     }
-    if (door) EXPECT_EQ(*door, ring[c.doorNumber - 1]);
+    if (door) {
+      EXPECT_EQ(*door, ring[c.doorNumber - 1]);
+    }
   }
 }
 
@@ -314,7 +316,9 @@ TEST_F(WorldGenerationTest, AHouseIsAStoneRingAroundAFloorWithAtMostFourLootItem
       const Tile& tile = chunk->tiles[tileIndex(cell.x, cell.y)];
       bool onRing = ring.count({cell.x, cell.y}) > 0;
       if (onRing && tile.id == idOf("TILE_STONE_FLOOR")) ++houseDoors;
-      if (!onRing) EXPECT_EQ(tile.id, idOf("TILE_STONE_FLOOR")) << seed;
+      if (!onRing) {
+        EXPECT_EQ(tile.id, idOf("TILE_STONE_FLOOR")) << seed;
+      }
       if (tile.hasItem) {
         ++houseItems;
         EXPECT_EQ(loot.count(tile.itemName), 1u) << tile.itemName;
