@@ -193,6 +193,45 @@ TEST_F(AssetFontsTest, UiFontDrawsEveryPrintableLatin1CharacterAndTheSmile) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Paths
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Every quoted text in the engine's and the game's sources that names an asset file.
+std::set<std::string> assetPathsInSources() {
+  std::set<std::string> paths;
+  for (const char* folder : {"game", "vestrel", "vestrel/graphics"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(sourcePath(folder))) {
+      if (!entry.is_regular_file()) continue;
+      const std::string code = caves_test::readFile(entry.path());
+      for (size_t open = code.find('"'); open != std::string::npos; open = code.find('"', open + 1)) {
+        const size_t close = code.find('"', open + 1);
+        if (close == std::string::npos) break;
+        const std::string text = code.substr(open + 1, close - open - 1);
+        const bool asset = text.rfind("dat/", 0) == 0 || text.rfind("res/", 0) == 0;
+        if (asset && (endsWith(text, ".wav") || endsWith(text, ".mp3") || endsWith(text, ".ttf") ||
+                      endsWith(text, ".png"))) {
+          paths.insert(text);
+        }
+        open = close;
+      }
+    }
+  }
+  return paths;
+}
+
+TEST(AssetPathsTest, EveryAssetThatTheCodeNamesIsOneOfTheShippedAssetsTestedHere) {
+  std::set<std::string> tested(std::begin(kSounds), std::end(kSounds));
+  for (const FontFile& file : kFonts) tested.insert(file.path);
+  tested.insert("res/plank.png");
+  for (const std::string& path : assetPathsInSources()) {
+    EXPECT_TRUE(tested.count(path)) << path << " is named by the code but not shipped and tested";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Sounds
 
 struct Decoded {
