@@ -272,6 +272,17 @@ TEST_F(ChunkManagerTest, EnteringTheCaveMakesOneCaveChunkAndReusesItLater) {
   EXPECT_EQ(map.getCurrentChunk(), cave);
   EXPECT_EQ(world.lastBgBiome, 6);
   EXPECT_EQ(world.biomeBgColor, (Rgb{0.0f, 0.0f, 0.0f}));
+  // The background fades to black over half a second on the engine's lerp stack.
+  vestrel::LerpStack& easings = vestrel::Engine::instance().lerpStack;
+  for (int channel = 0; channel < 3; ++channel) {
+    auto easing = easings.find("bgColor" + std::to_string(channel + 1));
+    ASSERT_NE(easing, easings.end());
+    EXPECT_EQ(easing->second.target, &world.bgColor[channel]);
+    EXPECT_EQ(easing->second.end, 0.0f);
+    EXPECT_EQ(easing->second.duration, 0.5f);
+  }
+  // This world ends with the test; its easings must not outlive it.
+  for (const char* key : {"bgColor1", "bgColor2", "bgColor3"}) easings.erase(key);
   EXPECT_EQ(map.tileAt(0, 0)->id, tileRegistry.at("TILE_STONE").id);
   // No neighbouring cave yet: nothing one step outside.
   EXPECT_EQ(map.getTileHere(30, 5), nullptr);
