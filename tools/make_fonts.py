@@ -410,8 +410,7 @@ def lilypad():
 def chest():
     body = rect(0, 0, 100, 56)
     lid = filled([(0, 60)] + ellipse(50, 60, 50, 24, 16, start=math.pi, sweep=-math.pi) + [(100, 60)])
-    lock = [hole(rect(42, 34, 58, 54)), hole(rect(0, 56, 100, 60))]
-    return [body, lid] + lock
+    return [body, lid, hole(rect(42, 34, 58, 50))]
 
 
 def match():
