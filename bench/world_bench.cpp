@@ -104,6 +104,24 @@ void BM_CrossChunkEdge(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossChunkEdge)->Unit(benchmark::kMicrosecond);
 
+// Back and forth without pause: each step reads the column whose save the step before started,
+// so the main thread also waits for those saves to finish.
+void BM_CrossBackAtOnce(benchmark::State& state) {
+  ensureDirectory();
+  std::srand(4244);
+  Map map;
+  map.chunkX = 2000;
+  map.setup(12345, 678);
+  bool east = true;
+  for (auto _ : state) {
+    map.chunkX += east ? 1 : -1;
+    east = !east;
+    map.updateLoadedChunks();
+  }
+  waitForPendingSaves();
+}
+BENCHMARK(BM_CrossBackAtOnce)->Unit(benchmark::kMicrosecond);
+
 // A step across an edge into new land every time: three chunks generated.
 void BM_CrossIntoNewLand(benchmark::State& state) {
   ensureDirectory();

@@ -500,6 +500,23 @@ TEST_F(ChunkFileTest, DeleteMapFilesWaitsForEverySaveStartedBefore) {
   EXPECT_TRUE(fs::is_empty("dat/map"));
 }
 
+// Even a program that forgets to wait ends only after its started saves, each file whole.
+TEST_F(ChunkFileTest, TheProgramEndsOnlyAfterEveryStartedSaveHasFinished) {
+  waitForPendingSaves();  // a forked child must not inherit running saves of earlier tests
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(
+      {
+        for (int32_t n = 0; n < 30; ++n) startChunkSave(chunkOf("TILE_SAND", {n, 7}));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  for (int32_t n = 0; n < 30; ++n) {
+    std::string path = chunkFilePath({n, 7});
+    ASSERT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(fs::file_size(path), 900u * 48u) << path;
+  }
+}
+
 TEST_F(ChunkFileTest, WaitingForASaveGivesItsWholeFile) {
   for (int round = 0; round < 20; ++round) {
     auto chunk = chunkOf(round % 2 ? "TILE_SAND" : "TILE_MUD", {5, 5});
