@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vestrel/graphics/scene.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -95,5 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
         LatchCase{"ReleaseOfAnotherKeyDoesNotFreeTheLatch", {{W, true, true}, {S, false, false}, {W, true, false}}},
         LatchCase{"ReleasedKeyNeverReports", {{W, false, false}, {S, false, false}, {S, true, true}}}),
     [](const ::testing::TestParamInfo<LatchCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+class AddSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine.scenes.clear(); }
+  void TearDown() override { engine.scenes.clear(); }
+
+  vestrel::Engine& engine = vestrel::Engine::instance();
+};
+
+TEST_F(AddSceneTest, SameSceneTwiceIsListedTwiceAndEachAddIsLogged) {
+  vestrel::Scene scene("main");
+  size_t logLines = vestrel::logHistory.size();
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(engine.addScene(&scene));
+  EXPECT_TRUE(engine.addScene(&scene));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(engine.scenes, (std::vector<vestrel::Scene*>{&scene, &scene}));
+  ASSERT_EQ(vestrel::logHistory.size(), logLines + 2);
+  EXPECT_EQ(vestrel::logHistory.back(), "[ Line 225 ]: \033[1;32mSuccesfully added scene named 'main' to engine.\033[0m\n");
+}
+
+TEST_F(AddSceneTest, NoSceneIsRefusedAndLogged) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(engine.addScene(nullptr));
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(engine.scenes.empty());
+  EXPECT_EQ(vestrel::logHistory.back(), "[ Line 229 ]: \033[1;31mERROR: Failed to add a scene: there is no scene.\033[0m\n");
+}
 
 }  // namespace

@@ -141,6 +141,10 @@ void Engine::advanceFrameTime(int64_t nowNs) {
 }
 
 bool Engine::addScene(Scene* scene) {
+  if (!scene) {
+    log("ERROR: Failed to add a scene: there is no scene.", kRed, 229);
+    return false;
+  }
   try {
     scenes.push_back(scene);
   } catch (const std::exception& e) {
