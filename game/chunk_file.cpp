@@ -303,7 +303,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
 
 bool Chunk::saveToFile() const {
   std::string bytes;
-  bytes.reserve(kChunkTiles * 48);
+  bytes.reserve(kChunkTiles * (kTileSaveFixedBytes + 12));  // 12: the name "NULL" and its length
   for (const Tile& tile : tiles) makeTileSave(tile).write(bytes);
   return writeFileAtomically(chunkFilePath({x, y}), bytes);
 }

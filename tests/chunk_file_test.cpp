@@ -40,6 +40,9 @@ class ChunkFileTest : public caves_test::WorldTest {
 
   static void writeBytes(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
+    // A new file rather than a truncated one: closing a truncated file makes ext4 write it out.
+    std::error_code ignored;
+    fs::remove(path, ignored);
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
