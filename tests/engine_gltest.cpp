@@ -258,4 +258,21 @@ TEST_F(EngineRunTest, FontTableKeepsTheFirstFontOfANameAndNullForUnusableFiles) 
   EXPECT_TRUE(logHas("Could not load font file 'broken.ttf'"));
 }
 
+TEST_F(EngineRunTest, FontFilesWithoutANameAreNotLoaded) {
+  ProbeApp a("A", journal);
+  a.props.fontPaths = {kMonoFont, kSansFont};
+  a.props.fontNames = {"only"};
+  size_t tableSize = 0;
+  int atlasFonts = 0;
+  a.onInit = [&] {
+    tableSize = engine.window->fonts.size();
+    atlasFonts = ImGui::GetIO().Fonts->Fonts.Size;
+  };
+  run({&a});
+  EXPECT_EQ(tableSize, 1u);
+  EXPECT_EQ(atlasFonts, 2) << "the default font and the named one";
+  EXPECT_NE(engine.getFont("only"), nullptr);
+  EXPECT_TRUE(logHas("Font files without a name are not loaded."));
+}
+
 }  // namespace
