@@ -203,3 +203,15 @@ std::vector<std::string> tokenize(const std::string& text) {
   tokenizer.append();
   return tokenizer.tokens;
 }
+
+void forEachListedDefinition(const std::string& folder, const std::string& listFile,
+                             const std::function<void(const std::string& file, const std::string& section)>& visit) {
+  EidSection lists;
+  readSection(folder + "/" + listFile, "LISTS", lists);
+  for (const auto& entry : lists.values) {
+    const std::string file = folder + "/" + entry.first;
+    EidSection sections;
+    readSection(file, "SECTIONS", sections);
+    for (const std::string& section : sections.getList("sections")) visit(file, section);
+  }
+}

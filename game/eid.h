@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ bool readSection(const std::string& fileName, const std::string& section, EidSec
 
 // Cuts a text into tokens: separators space, ":" and ";", quoted texts and bracketed lists.
 std::vector<std::string> tokenize(const std::string& text);
+
+// Visits every definition of a definition folder: each file named in "<folder>/<listFile>"
+// section LISTS, and in it each section its SECTIONS list names, in order.
+void forEachListedDefinition(const std::string& folder, const std::string& listFile,
+                             const std::function<void(const std::string& file, const std::string& section)>& visit);
 
 // Leading base-10 integer of a text (white space and sign allowed); false when there is none
 // or it is out of the int32 range.

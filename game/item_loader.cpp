@@ -69,18 +69,11 @@ Item loadItem(const std::string& path, const std::string& section) {
 
 void loadItems(std::map<std::string, std::string>& sprites) {
   vestrel::log("Loading Items from files...", vestrel::kGrey, 156);
-  EidSection lists;
-  readSection("items/item_lists.eid", "LISTS", lists);
-  for (const auto& entry : lists.values) {
-    const std::string listFile = "items/" + entry.first;
-    EidSection sections;
-    readSection(listFile, "SECTIONS", sections);
-    for (const std::string& id : sections.getList("sections")) {
-      const Item item = loadItem(listFile, id);
-      itemRegistry[id] = item;
-      itemColors[id] = item.spriteColor;
-      sprites.emplace(item.id, item.sprite);
-    }
-  }
+  forEachListedDefinition("items", "item_lists.eid", [&sprites](const std::string& file, const std::string& id) {
+    const Item item = loadItem(file, id);
+    itemRegistry[id] = item;
+    itemColors[id] = item.spriteColor;
+    sprites.emplace(item.id, item.sprite);
+  });
   vestrel::log("Loaded Items!", vestrel::kGrey, 171);
 }

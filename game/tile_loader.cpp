@@ -48,17 +48,10 @@ Tile loadTile(const std::string& path, const std::string& section) {
 
 void loadTiles() {
   vestrel::log("Loading Tiles from files...", vestrel::kGrey, 83);
-  EidSection lists;
-  readSection("tiles/tile_lists.eid", "LISTS", lists);
-  for (const auto& entry : lists.values) {
-    const std::string listFile = "tiles/" + entry.first;
-    EidSection sections;
-    readSection(listFile, "SECTIONS", sections);
-    for (const std::string& name : sections.getList("sections")) {
-      const Tile tile = loadTile(listFile, name);
-      tileRegistry[name] = tile;
-      tileNamesById[tile.id] = name;
-    }
-  }
+  forEachListedDefinition("tiles", "tile_lists.eid", [](const std::string& file, const std::string& name) {
+    const Tile tile = loadTile(file, name);
+    tileRegistry[name] = tile;
+    tileNamesById[tile.id] = name;
+  });
   vestrel::log("Loaded Tiles!", vestrel::kGrey, 97);
 }
