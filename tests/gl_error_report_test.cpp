@@ -2,7 +2,6 @@
 
 #include <epoxy/gl.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,15 @@ GLenum EPOXY_CALLSPEC nextPendingError() {
 }
 
 // The reporting file's path depends on where the engine was built; only its name is fixed.
-std::string withoutSourceDirectory(const std::string& console) {
-  return std::regex_replace(console, std::regex("in file [^>]*/(vestrel/graphics/[a-z_]+\\.cpp)> "),
-                            "in file $1> ");
+std::string withoutSourceDirectory(std::string console) {
+  const std::string marker = "in file ";
+  for (size_t at = console.find(marker); at != std::string::npos; at = console.find(marker, at + 1)) {
+    size_t pathStart = at + marker.size();
+    size_t keep = console.find("vestrel/graphics/", pathStart);
+    size_t pathEnd = console.find("> ", pathStart);
+    if (keep != std::string::npos && keep < pathEnd) console.erase(pathStart, keep - pathStart);
+  }
+  return console;
 }
 
 std::string report(const std::string& message, const std::string& detail) {
