@@ -9,11 +9,11 @@ tools/make_assets.sh
 export ALSOFT_DRIVERS=null
 jobs=$(nproc)
 
-tools/build.sh build
+tools/build.sh build "" -DCAVES_WERROR=ON
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
-tools/build.sh build-asan address,undefined
+tools/build.sh build-asan address,undefined -DCAVES_WERROR=ON
 (cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" --timeout 900)
 
-tools/build.sh build-tsan thread
+tools/build.sh build-tsan thread -DCAVES_WERROR=ON
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 900 -LE gl)
