@@ -4,5 +4,5 @@ set -e
 cd "$(dirname "$0")/.."
 tools/install_deps.sh
 tools/make_assets.sh
-tools/build.sh build
-exec build/caves
+tools/build.sh build-game "" -DCAVES_BUILD_TESTS=OFF -DCAVES_BUILD_BENCHMARKS=OFF
+exec build-game/caves
