@@ -28,12 +28,7 @@ class EidTest : public caves_test::TempDirTest {
     return result;
   }
 
-  bool logged(const std::string& message) const {
-    for (const std::string& line : vestrel::logHistory) {
-      if (line.find(message) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool logged(const std::string& message) const { return caves_test::countLogged(message) > 0; }
 };
 
 // ---------------------------------------------------------------------------------------------

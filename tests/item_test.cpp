@@ -11,6 +11,8 @@
 
 namespace {
 
+using caves_test::countLogged;
+
 class ItemTest : public caves_test::TempDirTest {
  protected:
   void SetUp() override {
@@ -26,13 +28,6 @@ class ItemTest : public caves_test::TempDirTest {
     TempDirTest::TearDown();
   }
 
-  int countLogged(const std::string& message) const {
-    int count = 0;
-    for (const std::string& line : vestrel::logHistory) {
-      if (line.find(message) != std::string::npos) ++count;
-    }
-    return count;
-  }
 
   Item load(const std::string& section) {
     writeFile("dat/eid/items/a.eid", section);

@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include "vestrel/log.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -32,6 +34,13 @@ void TempDirTest::writeFile(const std::string& path, const std::string& text) co
 fs::path sourcePath(const std::string& relative) {
   const char* root = std::getenv("CAVES_SOURCE_DIR");
   return fs::path(root ? root : ".") / relative;
+}
+
+int countLogged(const std::string& text) {
+  int count = 0;
+  for (const std::string& line : vestrel::logHistory)
+    if (line.find(text) != std::string::npos) ++count;
+  return count;
 }
 
 std::string readFile(const fs::path& path) {

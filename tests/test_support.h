@@ -23,6 +23,9 @@ class TempDirTest : public ::testing::Test {
 // A path inside the source tree (for the shipped data), from CAVES_SOURCE_DIR.
 std::filesystem::path sourcePath(const std::string& relative);
 
+// How many lines of the log history so far contain the text.
+int countLogged(const std::string& text);
+
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 

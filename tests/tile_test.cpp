@@ -13,6 +13,8 @@
 
 namespace {
 
+using caves_test::countLogged;
+
 class TileTest : public caves_test::TempDirTest {
  protected:
   void SetUp() override {
@@ -28,13 +30,6 @@ class TileTest : public caves_test::TempDirTest {
     TempDirTest::TearDown();
   }
 
-  int countLogged(const std::string& message) const {
-    int count = 0;
-    for (const std::string& line : vestrel::logHistory) {
-      if (line.find(message) != std::string::npos) ++count;
-    }
-    return count;
-  }
 };
 
 // A definition section with every key; `extra` lines replace or add keys (the later one wins).
