@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "game/data_loading.h"
-#include "game/item.h"
-#include "game/tile.h"
-#include "game/world.h"
+#include "game/data/data_loading.h"
+#include "game/data/item.h"
+#include "game/data/tile.h"
+#include "game/rules/world.h"
 #include "vestrel/log.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <map>
 #include <string>
 
-#include "game/chunk.h"
-#include "game/chunk_file.h"
-#include "game/chunk_manager.h"
-#include "game/chunk_saves.h"
-#include "game/item_loader.h"
-#include "game/tile_loader.h"
-#include "game/world_generation.h"
+#include "game/world/chunk.h"
+#include "game/world/chunk_file.h"
+#include "game/world/chunk_manager.h"
+#include "game/world/chunk_saves.h"
+#include "game/data/item_loader.h"
+#include "game/data/tile_loader.h"
+#include "game/world/world_generation.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/eid.h"
+#include "game/data/eid.h"
 #include "tests/test_support.h"
 
 namespace {

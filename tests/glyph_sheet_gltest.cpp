@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "game/eid.h"
-#include "game/item.h"
-#include "game/item_loader.h"
-#include "game/tile.h"
-#include "game/tile_loader.h"
+#include "game/data/eid.h"
+#include "game/data/item.h"
+#include "game/data/item_loader.h"
+#include "game/data/tile.h"
+#include "game/data/tile_loader.h"
 #include "tests/test_support.h"
 #include "vestrel/vestrel.h"
 

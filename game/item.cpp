@@ -1,8 +1,0 @@
-#include "game/item.h"
-
-std::map<std::string, Item> itemRegistry;
-std::map<std::string, Rgb> itemColors;
-
-Item makeItem(const std::string& id) { return itemRegistry[id]; }
-
-Rgb getItemColor(const std::string& id) { return itemColors[id]; }

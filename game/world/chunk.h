@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/world/container.h"
+#include "game/world/geometry.h"
+#include "game/data/tile.h"
+
+// Edge length of a chunk in tiles, and its tile count.
+inline constexpr int32_t kChunkSize = 30;
+inline constexpr int32_t kChunkTiles = kChunkSize * kChunkSize;
+
+// The index of local position (x, y) in a chunk's x-major tile array; both must lie in 0..29.
+inline constexpr int32_t tileIndex(int32_t x, int32_t y) { return x * kChunkSize + y; }
+
+// 30 by 30 tiles with the containers and creatures on them. Always held through a shared
+// reference: the chunk maps and a chunk-save thread may hold it at once. Never copied.
+struct Chunk {
+  std::vector<std::unique_ptr<Container>> containers;  // each referred to by exactly one tile
+  bool generated = false;
+  int32_t x = 0;  // chunk position, set by whoever makes the chunk
+  int32_t y = 0;
+  std::array<Tile, kChunkTiles> tiles;    // x-major: (x, y) is tiles[x * 30 + y]
+  std::vector<std::shared_ptr<Mob>> mobs;  // the creatures in this chunk
+
+  // 900 default tiles, each holding its own local position.
+  Chunk();
+  Chunk(const Chunk&) = delete;
+  Chunk& operator=(const Chunk&) = delete;
+
+  // The tile at (x, y), each coordinate clamped to 0..29; none only when both lie outside 0..29.
+  Tile* getTile(int32_t localX, int32_t localY);
+  const Tile* getTile(int32_t localX, int32_t localY) const;
+
+  // Puts a new empty container on the tile (which must belong to this chunk) and lists it.
+  Container& addContainer(Tile& tile);
+
+  // Writes the chunk file of this chunk's position; false (logged in red) when it cannot.
+  bool saveToFile() const;
+  // Fills a newly made chunk from the file of `position`; a missing file leaves blank tiles.
+  void loadFromFile(Position position);
+};

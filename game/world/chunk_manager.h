@@ -1,0 +1,85 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/world/chunk.h"
+#include "game/world/geometry.h"
+#include "game/world/noise.h"
+#include "game/world/world_generation.h"
+
+// What entering the cave did.
+enum class CaveEntry { AlreadyInCave, Revisited, NewCave };
+
+// Chunks by chunk position, ordered by x, then y.
+using ChunkMap = std::map<Position, std::shared_ptr<Chunk>>;
+
+// The part of the world in memory: the surface chunk the player stands in with its eight
+// neighbours, every cave chunk made so far, the current chunk position, the overlay of cell
+// effects for the current chunk, and the world generator's seeds and noise fields.
+class Map {
+ public:
+  Map() = default;
+  Map(const Map&) = delete;
+  Map& operator=(const Map&) = delete;
+  // Releases the cave chunks, then the surface chunks.
+  ~Map();
+
+  // Sets the noise up from the seeds (-1 draws a random one), fills the loaded window and clears
+  // the overlay. Chunks already loaded stay as they are.
+  void setup(int32_t newLandSeed, int32_t newBiomeSeed);
+  // Makes every chunk of the 3 by 3 window around the current chunk that is not loaded (from its
+  // file, else generated), then hands every chunk outside the window to a save thread.
+  void updateLoadedChunks();
+  // Reads a surface chunk from its file and stores it.
+  void loadChunk(Position chunk, const std::string& path);
+  // Generates a surface chunk and stores it.
+  void generateChunk(Position chunk);
+  // Drops every loaded chunk, surface and cave, without writing it, and leaves the cave: for a
+  // new world, whose files are then deleted, so that nothing of the old world is kept.
+  void discardChunks();
+
+  // The current chunk of the current layer; none when that layer holds no chunk there.
+  std::shared_ptr<Chunk> getCurrentChunk() const;
+  // The tile of the current chunk at (x, y), clamped to 0..29; none without a current chunk.
+  Tile* tileAt(int32_t x, int32_t y) const;
+  // The tile at a local position relative to a chunk; a position just outside 0..29 reaches into
+  // the neighbouring chunk. None when that chunk is not in the current layer's map.
+  Tile* getTile(Position local, Position chunk) const;
+  // getTile relative to the current chunk.
+  Tile* getTileHere(int32_t x, int32_t y) const;
+  // The overlay value at (x, y); the one 30 by 30 overlay repeats over the cells around it.
+  int32_t getOverlay(int32_t x, int32_t y) const;
+  // The biome at a local position of a chunk, from this world's noise fields.
+  Biome getBiome(Position local, Position chunk) const;
+  // The generator's noise fields and biome thresholds.
+  TerrainFields terrainFields() const;
+
+  // Enters the cave layer at the current position, reusing the cave chunk made here before or
+  // generating a new one; nothing happens when already in the cave.
+  CaveEntry enterCave();
+
+  bool occupancyChanged = false;
+  int32_t chunkX = 250;
+  int32_t chunkY = 250;
+  std::array<std::array<int32_t, kChunkSize>, kChunkSize> overlay{};  // [x][y]: 0, 1 splash, 2 drop
+  ChunkMap surfaceChunks;
+  ChunkMap caveChunks;
+  bool inCave = false;
+  int32_t weather = 0;
+  int32_t weatherTicks = 0;
+  int32_t landSeed = 0;
+  int32_t biomeSeed = 0;
+  float temperatureMinimum = 0.5f;
+  float moistureMinimum = 0.5f;
+  Noise landNoise;
+  Noise temperatureNoise;
+  Noise moistureNoise;
+
+ private:
+  // Spawns the creatures of a chunk that has just entered the window.
+  void spawnMobs(const std::shared_ptr<Chunk>& chunk);
+  const ChunkMap& currentLayer() const { return inCave ? caveChunks : surfaceChunks; }
+};

@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <ostream>
+#include <map>
+#include <string>
+
+#include "game/data/item_loader.h"
+#include "game/data/tile_loader.h"
+#include "tests/test_support.h"
+
+#include "game/world/geometry.h"
+
+// Positions print as (x, y) in test failures.
+inline void PrintTo(const Position& position, std::ostream* out) {
+  *out << "(" << position.x << ", " << position.y << ")";
+}
+
+namespace caves_test {
+
+// Loads the shipped tile and item definitions into the registries, once per test process. The
+// loaders read paths relative to the working directory, so they run from the source tree (read
+// only) and the test's own directory is restored afterwards.
+inline void loadShippedDefinitions() {
+  static bool loaded = false;
+  if (loaded) return;
+  std::filesystem::path testDir = std::filesystem::current_path();
+  std::filesystem::current_path(sourcePath("."));
+  std::map<std::string, std::string> sprites;
+  loadTiles();
+  loadItems(sprites);
+  std::filesystem::current_path(testDir);
+  loaded = true;
+}
+
+// A test in its own directory with the shipped definitions loaded and "dat/eid" copied in (the
+// loot tables are read from the working directory while a chunk is generated).
+class WorldTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    loadShippedDefinitions();
+    std::filesystem::create_directories("dat");
+    std::filesystem::copy(sourcePath("dat/eid"), "dat/eid", std::filesystem::copy_options::recursive);
+  }
+};
+
+}  // namespace caves_test
