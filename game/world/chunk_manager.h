@@ -10,6 +10,8 @@
 #include "game/world/noise.h"
 #include "game/world/world_generation.h"
 
+struct Player;
+
 // What entering the cave did.
 enum class CaveEntry { AlreadyInCave, Revisited, NewCave };
 
@@ -60,6 +62,20 @@ class Map {
   // Enters the cave layer at the current position, reusing the cave chunk made here before or
   // generating a new one; nothing happens when already in the cave.
   CaveEntry enterCave();
+
+  // Sets the weather and starts or stops the rain track to match.
+  void setWeather(int32_t newWeather);
+
+  // One world update of the tiles of the chunk at `key` in the current layer: fire, cooking,
+  // growth, movers, drying liquids and light sources.
+  void updateTiles(Position key, Player& player);
+  // Lights the current chunk's tiles by a flood fill from (x, y) out to `radius` steps.
+  void spreadLight(int32_t x, int32_t y, float level, float step, int32_t radius, bool flicker,
+                   bool first);
+  // A light started from outside the tile simulation: spreadLight from level 0 in steps of 0.1.
+  void addLight(int32_t x, int32_t y, int32_t radius, bool flicker);
+  // Every tile of the current chunk unlit.
+  void resetLighting();
 
   bool occupancyChanged = false;
   int32_t chunkX = 250;

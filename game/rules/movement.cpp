@@ -1,0 +1,3 @@
+#include "game/rules/world.h"
+
+void World::stepPlayer(int32_t) {}

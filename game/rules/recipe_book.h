@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/data/item.h"
+
+// Ingredient id to required count, ordered by id.
+using Recipe = std::map<std::string, int32_t>;
+
+// The crafting recipes by the id of the item each makes, the recipes each ingredient is used in,
+// and the recipes the player saved.
+class RecipeBook {
+ public:
+  // Adds a recipe; a name already known keeps its first recipe.
+  void addRecipe(std::string name, Recipe recipe);
+  // Takes the recipe's ingredients from the stacks; the name when it crafted, else "none".
+  std::string craft(const std::string& name, std::vector<Item>& items);
+  // One line per ingredient of the recipe.
+  std::vector<std::string> getIngredientLabels(const std::string& name) const;
+  // The recipes that use the item id.
+  std::vector<std::string> getRelatedRecipes(const std::string& id) const;
+  void saveRecipe(const std::string& name);
+  void unsaveRecipe(const std::string& name);
+
+  std::set<std::string> savedRecipes;
+  std::unordered_map<std::string, Recipe> recipes;
+  std::unordered_map<std::string, std::vector<std::string>> usedIn;
+};
