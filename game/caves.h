@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/rules/world.h"
+#include "vestrel/app.h"
+#include "vestrel/graphics/game_object.h"
+#include "vestrel/graphics/scene.h"
+
+// Which screen is drawn and what the keys do.
+enum class GameState : int32_t { Playing = 0, Title = 1, MapGenerator = 2 };
+
+// The game as the engine's application: the game state, the interface flags, selections and
+// settings that the screens read and write, the sound table, the scene and the World.
+class Caves : public vestrel::App {
+ public:
+  Caves();
+
+  vestrel::WindowProperties getWindowProperties() override;
+  void init() override;
+  void shutdown() override;
+  void update() override;
+  void imguiRender() override;
+
+  // Writes "dat/eid/save.eid" and the loaded surface chunks' files.
+  void saveGame();
+  // Starts the game saved in "dat/eid/save.eid"; the title stays when it cannot be read.
+  void continueGame();
+
+  GameState gameState = GameState::Title;
+  bool statsOpen = true;
+  bool helpOpen = true;
+  bool debugOpen = false;
+  bool equipmentOpen = false;
+  bool craftingOpen = false;  // while set the world does not tick
+  bool consoleOpen = false;   // while set the world does not tick
+  bool settingsOpen = false;
+  bool useMode = false;
+  bool characterCreation = false;
+  bool selectingDirection = false;  // E was pressed: the next direction key picks a tile
+  Tile* selectedTile = nullptr;     // a tile of a loaded chunk, shown in "Selected Block"
+  bool flashlightOn = false;
+  int32_t facing = 1;  // 0 up, 1 down, 2 left, 3 right
+  int32_t selectedItemIndex = 0;
+  std::string selectedItemName;
+  std::string selectedRecipe;
+  int32_t selectedRecipeIndex = 0;
+  int32_t selectedContainerItemIndex = 0;
+  char recipeSearch[128] = {};
+  int32_t ySep = 2;   // pixels by which each map row is pulled up
+  int32_t xDist = 15;  // rows shown on each side of the player with free view
+  int32_t yDist = 15;  // columns shown on each side of the player with free view
+  std::pair<int32_t, int32_t> viewRows = {0, 0};     // from, to (excluded)
+  std::pair<int32_t, int32_t> viewColumns = {0, 0};  // from, to (excluded)
+  float sfxSound = 1.0f;
+  float musicSound = 1.0f;
+  std::map<std::string, std::string> soundEffects;  // name to file path
+  std::vector<std::string> consoleHistory;  // at most 6 lines, all different
+  vestrel::Scene scene{"TEST"};
+  std::shared_ptr<vestrel::GameObject> box;
+  World world;
+  Inventory* inventory = &world.inventory;
+  Player* player = &world.player;
+  Map* map = &world.map;
+};

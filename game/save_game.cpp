@@ -1,0 +1,4 @@
+#include "game/caves.h"
+
+void Caves::saveGame() {}
+void Caves::continueGame() {}
