@@ -1,0 +1,5 @@
+#include "game/screens/crafting_windows.h"
+
+#include "game/caves.h"
+
+void drawCraftingWindows(Caves&) {}

@@ -1,0 +1,5 @@
+#include "game/screens/player_windows.h"
+
+#include "game/caves.h"
+
+void drawPlayerWindows(Caves&) {}
