@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr ImVec4 kRed(1.0f, 0.0f, 0.0f, 1.0f);
-constexpr ImVec4 kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+const ImVec4 kRed(1.0f, 0.0f, 0.0f, 1.0f);
+const ImVec4 kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 
 // A colour component seen through darkness: divided by it, and at full intensity (or still 0)
 // when there is nothing to divide by, so that no colour is ever NaN or infinite.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr ImVec4 kAlarmRed(1.0f, 0.0f, 0.0f, 1.0f);
+const ImVec4 kAlarmRed(1.0f, 0.0f, 0.0f, 1.0f);
 const std::string kNoTileGlyph = "!";
 const std::string kPlayerGlyph = "A";
 const std::string kRainGlyph = "?";

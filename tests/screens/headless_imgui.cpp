@@ -1,5 +1,7 @@
 #include "tests/screens/headless_imgui.h"
 
+#include <imgui_internal.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -98,6 +100,10 @@ void HeadlessImGui::frame(const std::function<void()>& declare) {
   ImGui::NewFrame();
   declare();
   ImGui::Render();
+}
+
+void HeadlessImGui::frames(int count, const std::function<void()>& declare) {
+  for (int i = 0; i < count; ++i) frame(declare);
 }
 
 void HeadlessImGui::clickAt(ImVec2 pos, const std::function<void()>& declare) {

@@ -33,7 +33,10 @@ class HeadlessImGui {
   HeadlessImGui& operator=(const HeadlessImGui&) = delete;
 
   // One whole frame around `declare`; the draw data stays readable until the next frame.
+  // A window seen for the first time draws nothing in its first frame (Dear ImGui measures it).
   void frame(const std::function<void()>& declare);
+  // `count` frames in a row.
+  void frames(int count, const std::function<void()>& declare);
   // Frames with the mouse resting on, pressing and releasing at `pos`: a button there reports
   // its press in the last of them.
   void clickAt(ImVec2 pos, const std::function<void()>& declare);
