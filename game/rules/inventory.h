@@ -12,6 +12,9 @@
 // The slots in the order in which saving and continuing walk them.
 extern const std::vector<EquipSlot> equipSlots;
 
+// The most units one addItems call adds; a larger count is cut to it.
+inline constexpr int32_t kMaxItemsPerAdd = 999;
+
 // What the player carries: the stacks with one display line each, the equipment by slot and the
 // player's colour.
 class Inventory {
