@@ -92,10 +92,11 @@ TEST_F(MapViewTest, ACreatureIsDrawnInItsLayerWithAnAlarmAboveWhenItPursues) {
   ASSERT_TRUE(zombieGlyph && catGlyph);
   EXPECT_EQ(zombieGlyph->color, IM_COL32(0, 255, 0, 255));
   EXPECT_EQ(catGlyph->color, IM_COL32(255, 0, 0, 255)) << "a dead creature shows red";
-  const DrawnGlyph* alarm = find(tileLayer(), "!");
+  std::vector<DrawnGlyph> tiles = tileLayer();
+  const DrawnGlyph* alarm = find(tiles, "!");
   ASSERT_NE(alarm, nullptr);
   EXPECT_LT(alarm->pos.y, zombieGlyph->pos.y);
-  EXPECT_EQ(count(tileLayer(), "!"), 1);
+  EXPECT_EQ(count(tiles, "!"), 1);
 }
 
 TEST_F(MapViewTest, ItemsAreDrawnInTheirLayerAndAnUnknownItemIsAMark) {
