@@ -6,25 +6,24 @@
 namespace {
 
 std::deque<int32_t>& scripted() {
-  static std::deque<int32_t> draws;
-  return draws;
+  static std::deque<int32_t> values;
+  return values;
 }
 
 }  // namespace
 
-int32_t drawRandom() {
-  std::deque<int32_t>& draws = scripted();
-  if (draws.empty()) return std::rand();
-  int32_t value = draws.front();
-  draws.pop_front();
-  return value;
+int32_t roll(int32_t n) {
+  std::deque<int32_t>& values = scripted();
+  if (values.empty()) return std::rand() % n;
+  int32_t value = values.front();
+  values.pop_front();
+  return value % n;
 }
 
-void scriptDraws(std::vector<int32_t> values) {
-  std::deque<int32_t>& draws = scripted();
-  draws.assign(values.begin(), values.end());
+void scriptRolls(const std::vector<int32_t>& values) {
+  scripted().insert(scripted().end(), values.begin(), values.end());
 }
 
-size_t scriptedDrawsLeft() { return scripted().size(); }
+std::size_t scriptedRollsLeft() { return scripted().size(); }
 
-void clearScriptedDraws() { scripted().clear(); }
+void clearScriptedRolls() { scripted().clear(); }

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-// The random draw of the game's rules. Rules write `drawRandom() % N` where they draw, in the
-// order they draw, so a reader can follow the dice. It is std::rand() unless a test has scripted
-// the next draws.
-int32_t drawRandom();
+// The one source of the rules' random draws. A rule draws where it stands, in its own order:
+// roll(n) is std::rand() % n. Tests script the raw values of the next draws (the modulo is still
+// applied), so a rule's dice can be followed and its draws counted.
+int32_t roll(int32_t n);
 
-// Test hook: the next draws return these values in order, then std::rand() again.
-void scriptDraws(std::vector<int32_t> values);
-// The scripted draws not yet made.
-size_t scriptedDrawsLeft();
-// Forgets the scripted draws not yet made.
-void clearScriptedDraws();
+// Queues raw values that the next draws return before falling back to std::rand().
+void scriptRolls(const std::vector<int32_t>& values);
+// How many scripted values are still queued.
+std::size_t scriptedRollsLeft();
+// Drops every queued value.
+void clearScriptedRolls();

@@ -107,11 +107,11 @@ void Inventory::addItems(const std::string& id, int32_t count) {
     vestrel::log("There is no item " + id + " to add.", vestrel::kYellow, __LINE__);
     return;
   }
-  if (count > kMostPerAdd) {
-    vestrel::log("Added " + std::to_string(kMostPerAdd) + " of " + id + ", not " + std::to_string(count) +
+  if (count > kMaxItemsPerAdd) {
+    vestrel::log("Added " + std::to_string(kMaxItemsPerAdd) + " of " + id + ", not " + std::to_string(count) +
                      ": that is the most one call adds.",
                  vestrel::kYellow, __LINE__);
-    count = kMostPerAdd;
+    count = kMaxItemsPerAdd;
   }
   for (int32_t n = 0; n < count; ++n) addItem(*definition);
 }
@@ -210,7 +210,7 @@ bool Inventory::collectFromTile(Tile& tile) {
       Item picked = *lying;
       tile.itemName = "";
       tile.hasItem = false;
-      tile.growthTarget = drawRandom() % 1000 + 501;
+      tile.growthTarget = roll(1000) + 501;
       addItem(std::move(picked));
       return true;
     }
@@ -245,7 +245,7 @@ bool Inventory::harvest(Tile& tile, bool coverInLiquid) {
   Item harvested = *yield;
   if (coverInLiquid) harvested.coveredIn = tile.liquid;
   replaceWithDefinition(tile, *follower);
-  tile.growthTarget = drawRandom() % 1000 + 501;
+  tile.growthTarget = roll(1000) + 501;
   addItem(std::move(harvested));
   return true;
 }

@@ -12,6 +12,9 @@
 // The slots in the order in which saving and continuing walk them.
 extern const std::vector<EquipSlot> equipSlots;
 
+// The most units one addItems call adds; a larger count is cut to it.
+inline constexpr int32_t kMaxItemsPerAdd = 999;
+
 // What the player carries: the stacks with one display line each, the equipment by slot and the
 // player's colour.
 class Inventory {
@@ -19,14 +22,13 @@ class Inventory {
   // applyEffect's modes: the consume effect ("Consume") or the use effect ("Body (Self)").
   static constexpr int32_t kConsume = 1;
   static constexpr int32_t kUseOnSelf = 0;
-  // The most units one stack holds, and the most units one addItems call adds.
+  // The most units one stack holds.
   static constexpr int32_t kMostPerStack = INT32_MAX;
-  static constexpr int32_t kMostPerAdd = 999;
 
   // Adds a stack, merging a stackable item into the first stack of its id (capped at
   // kMostPerStack). An item without an id is refused with a log line.
   void addItem(Item item);
-  // Adds `count` fresh copies of the id's definition, at most kMostPerAdd (a log line says when
+  // Adds `count` fresh copies of the id's definition, at most kMaxItemsPerAdd (a log line says when
   // capped); an unknown id adds nothing.
   void addItems(const std::string& id, int32_t count);
   // Equips one unit of the stack at `index` (taken from that stack) into its slot; what the slot

@@ -34,6 +34,10 @@ class World {
   void stepPlayer(int32_t direction);
   // One world update of the creatures of the chunk at `key` in the current layer.
   void updateMobs(Position key);
+  // One step of a living creature of `chunk`: targets, chase or wander, liquids.
+  void updateMob(Mob& mob, Chunk& chunk);
+  // A hostile creature hits the player when beside them in the current chunk.
+  void attackPlayer(Mob& mob);
 
   // Reads the tile glyphs of "tiles.eid" into tileGlyphs (the first entry of an id wins).
   void loadTileGlyphs();

@@ -47,7 +47,7 @@ void World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed,
   vestrel::stopTrack("rain");
   // A game that ended in the cave left its loop playing; every game starts on the surface.
   vestrel::stopTrack("ambient_cave");
-  map.weatherTicks = drawRandom() % 586 + 15;
+  map.weatherTicks = roll(586) + 15;
 
   if (landSeed == -1) {
     // A new world: the old world's chunks must not outlive their files, or they would be
@@ -118,9 +118,9 @@ void World::changeWeatherWhenDue() {
   if (--map.weatherTicks > 0) return;
   int32_t next = 0;
   do {
-    next = drawRandom() % 3;
+    next = roll(3);
   } while (next == map.weather);
-  map.weatherTicks = drawRandom() % 401 + 600;
+  map.weatherTicks = roll(401) + 600;
   map.setWeather(next);
   static const char* const kWeatherMessages[] = {"The weather clears up.", "It begins to rain.",
                                                  "Thunder booms in the distance."};
@@ -163,7 +163,7 @@ void World::coverInLiquidUnderfoot() {
   const Liquid liquid = underfoot ? underfoot->liquid : Liquid::None;
   if (liquid == Liquid::None || liquid == Liquid::Fire) return;
   if (inventory.isEquipped(EquipSlot::Boots, "LEATHER_BOOTS")) return;
-  player.coveredDuration = drawRandom() % 21 + 10;
+  player.coveredDuration = roll(21) + 10;
   if (liquid == Liquid::Water && player.coveredIn != Liquid::None && player.coveredIn != Liquid::Water) {
     player.coveredIn = Liquid::None;
     return;
@@ -176,7 +176,7 @@ void World::coverInLiquidUnderfoot() {
 // Rain soaks the player, in the cave as well, unless a raincoat is worn.
 void World::soakInRain() {
   if (map.weather != 1 && map.weather != 2) return;
-  if (drawRandom() % 7 != 1) return;
+  if (roll(7) != 1) return;
   if (inventory.isEquipped(EquipSlot::Shirt, "RAINCOAT")) return;
   player.coveredDuration = 15;
   if (player.coveredIn == Liquid::None) {
@@ -203,9 +203,9 @@ void World::changeWarmth() {
 // A covered player now and then passes the liquid to a carried stack, which dries in time.
 void World::wetAndDryCarriedItems() {
   for (Item& item : inventory.items) {
-    if (player.coveredIn != Liquid::None && drawRandom() % 7 == 4) {
+    if (player.coveredIn != Liquid::None && roll(7) == 4) {
       item.coveredIn = player.coveredIn;
-      item.ticksUntilDry = drawRandom() % 91 + 30;
+      item.ticksUntilDry = roll(91) + 30;
       item.initialTickTime = item.ticksUntilDry;
     }
     if (item.ticksUntilDry < 1) {
@@ -259,17 +259,17 @@ void World::updateRain() {
   Grid next{};
   const bool raining = map.weather == 1 || map.weather == 2;
   if (raining) {
-    next[0][drawRandom() % kChunkSize] = 2;
-    next[0][drawRandom() % kChunkSize] = 2;
+    next[0][roll(kChunkSize)] = 2;
+    next[0][roll(kChunkSize)] = 2;
   }
   std::shared_ptr<Chunk> current = map.getCurrentChunk();
   for (int32_t i = 0; i < kChunkSize; ++i) {
     for (int32_t j = 0; j < kChunkSize; ++j) {
       const int32_t cell = map.overlay[i][j];
       if (cell == 1) {
-        if (drawRandom() % 4 == 1) {
-          const int32_t right = drawRandom() % 3;
-          const int32_t up = drawRandom() % 3;
+        if (roll(4) == 1) {
+          const int32_t right = roll(3);
+          const int32_t up = roll(3);
           if (i - up >= 0 && j + right < kChunkSize) next[i - up][j + right] = 1;
         } else {
           next[i][j] = 1;
@@ -280,7 +280,7 @@ void World::updateRain() {
           continue;
         }
         Tile* ground = nullptr;
-        if (drawRandom() % 31 == 1 && current) ground = current->getTile(i, j);
+        if (roll(31) == 1 && current) ground = current->getTile(i, j);
         if (ground && ground->id != 13 && ground->liquid == Liquid::None) {
           next[i][j] = 0;
           ground->setLiquid(Liquid::Water, false);  // a puddle that dries again
@@ -311,7 +311,7 @@ void Map::setWeather(int32_t newWeather) {
 
 std::string World::walkSound() {
   auto pick = [](const std::vector<std::string>& steps) {
-    const int32_t draw = drawRandom() % 3;
+    const int32_t draw = roll(3);
     return steps.size() == 3 ? steps[draw] : std::string("dat/sounds/bfxr/walk1.wav");
   };
   if (map.inCave) return pick(rockSteps);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 class WorldTickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clearScriptedDraws();
+    clearScriptedRolls();
     surface = std::make_shared<Chunk>();
     cave = std::make_shared<Chunk>();
     world.map.surfaceChunks[{250, 250}] = surface;
@@ -32,7 +32,7 @@ class WorldTickTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    clearScriptedDraws();
+    clearScriptedRolls();
     vestrel::Engine::instance().deltaTimeMs = 0.0;
   }
 
@@ -79,7 +79,7 @@ TEST_F(WorldTickTest, RainStepsAtItsOwnIntervalBetweenUpdates) {
   world.map.weather = 1;
   frame(30.0);
   EXPECT_EQ(world.map.overlay[0], decltype(world.map.overlay)::value_type{}) << "no step before 50 ms";
-  scriptDraws({4, 9});  // the two new drops' columns
+  scriptRolls({4, 9});  // the two new drops' columns
   frame(30.0);
   EXPECT_EQ(world.rainElapsed, 0.0);
   EXPECT_EQ(world.map.overlay[0][4], 2);
@@ -162,13 +162,13 @@ TEST_F(WorldTickTest, AChangeRedrawsUntilTheWeatherDiffersAndSaysSoOnce) {
   world.map.weatherTicks = 1;
   world.map.weather = 0;
   // Twice the same weather, then thunder; then the countdown; then the rain on the player misses.
-  scriptDraws({0, 3, 2, 5, 0});
+  scriptRolls({0, 3, 2, 5, 0});
   update();
   EXPECT_EQ(world.map.weather, 2);
   EXPECT_EQ(world.map.weatherTicks, 605);
   ASSERT_EQ(world.actionLog.size(), 1u);
   EXPECT_EQ(world.actionLog.back(), "Thunder booms in the distance.");
-  EXPECT_EQ(scriptedDrawsLeft(), 0u);
+  EXPECT_EQ(scriptedRollsLeft(), 0u);
 }
 
 TEST_F(WorldTickTest, OverManyUpdatesEachChangeIsANewWeatherWithOneMessageAndANewCountdown) {
@@ -300,9 +300,9 @@ TEST_P(NeedsTest, OneUpdateChangesThePlayerByTheRules) {
     item.id = id;
     world.inventory.equipment[slot] = item;
   }
-  scriptDraws(c.draws);
+  scriptRolls(c.draws);
   update();
-  EXPECT_EQ(scriptedDrawsLeft(), 0u) << "every draw the case scripted was made";
+  EXPECT_EQ(scriptedRollsLeft(), 0u) << "every draw the case scripted was made";
   const float thirstBefore = c.before.thirst, hungerBefore = c.before.hunger;
   EXPECT_FLOAT_EQ(world.player.thirst, std::max(thirstBefore - 0.075f, 0.0f));
   EXPECT_FLOAT_EQ(world.player.hunger, std::max(hungerBefore - 0.05f, 0.0f));
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NeedsTest, ::testing::ValuesIn(kNeedsCases),
 TEST_F(WorldTickTest, StandingInWaterAfterTheWashCoversThePlayerInIt) {
   world.player.coveredIn = Liquid::Blood;
   underfoot().liquid = Liquid::Water;
-  scriptDraws({0, 0});
+  scriptRolls({0, 0});
   update();
   EXPECT_EQ(world.player.coveredIn, Liquid::None);
   update();
@@ -341,7 +341,7 @@ TEST_F(WorldTickTest, AWettedItemIsDryAtTheNthUpdateAfter) {
   world.inventory.addItem(cloth);  // not stackable: a second stack, which the dice miss
   world.player.coveredIn = Liquid::Mud;
   world.player.coveredDuration = 1000;
-  scriptDraws({4, 10, 3});  // the first stack is hit and dries in 40, the second is missed
+  scriptRolls({4, 10, 3});  // the first stack is hit and dries in 40, the second is missed
   update();
   const Item& wet = world.inventory.items[0];
   EXPECT_EQ(wet.coveredIn, Liquid::Mud);
@@ -364,7 +364,7 @@ TEST_F(WorldTickTest, ADropFallsFasterLowerDownAndEndsInTheLastRows) {
   world.map.overlay[0][5] = 2;
   std::vector<int32_t> rows = {0};
   for (int step = 0; step < 20; ++step) {
-    scriptDraws({0});  // never lands
+    scriptRolls({0});  // never lands
     world.updateRain();
     int32_t row = -1;
     for (int32_t i = 0; i < kChunkSize; ++i)
@@ -380,7 +380,7 @@ TEST_F(WorldTickTest, ADropLandsOnDryGroundAsAPuddle) {
   ground.id = 0;
   ground.baseColor = {0.2f, 0.4f, 0.6f};
   world.map.overlay[7][3] = 2;
-  scriptDraws({1});
+  scriptRolls({1});
   world.updateRain();
   EXPECT_EQ(world.map.overlay[7][3], 0);
   EXPECT_EQ(world.map.overlay[8][3], 0);
@@ -396,7 +396,7 @@ TEST_F(WorldTickTest, ADropFallsOnPastTileThirteenAndPastALiquid) {
   surface->getTile(7, 4)->liquid = Liquid::Mud;
   world.map.overlay[7][3] = 2;
   world.map.overlay[7][4] = 2;
-  scriptDraws({1, 1});
+  scriptRolls({1, 1});
   world.updateRain();
   EXPECT_EQ(world.map.overlay[8][3], 2);
   EXPECT_EQ(world.map.overlay[8][4], 2);
@@ -406,12 +406,12 @@ TEST_F(WorldTickTest, ADropFallsOnPastTileThirteenAndPastALiquid) {
 
 TEST_F(WorldTickTest, RainAddsTwoDropsInTheTopRowAndClearWeatherNone) {
   world.map.weather = 2;
-  scriptDraws({29, 0});
+  scriptRolls({29, 0});
   world.updateRain();
   EXPECT_EQ(world.map.overlay[0][29], 2);
   EXPECT_EQ(world.map.overlay[0][0], 2);
   world.map.weather = 0;
-  scriptDraws({0, 0});  // the two drops fall
+  scriptRolls({0, 0});  // the two drops fall
   world.updateRain();
   for (int32_t j = 0; j < kChunkSize; ++j) EXPECT_EQ(world.map.overlay[0][j], 0) << j;
 }
@@ -430,7 +430,7 @@ TEST_F(WorldTickTest, SplashMarksDriftStayOrLeaveAtTheEdges) {
   for (const auto& c : cases) {
     world.map.overlay = {};
     world.map.overlay[c.i][c.j] = 1;
-    scriptDraws(c.draws);
+    scriptRolls(c.draws);
     world.updateRain();
     int marks = 0;
     for (const auto& row : world.map.overlay)
@@ -471,9 +471,9 @@ TEST_F(WorldTickTest, FootstepsFollowTheGroundAndTheCaveIsAlwaysRock) {
   for (const auto& c : cases) {
     world.map.inCave = c.cave;
     world.bgBiome = c.biome;
-    scriptDraws({c.draw});
+    scriptRolls({c.draw});
     EXPECT_EQ(world.walkSound(), c.file) << c.cave << " " << c.biome;
-    clearScriptedDraws();
+    clearScriptedRolls();
   }
 }
 
