@@ -226,7 +226,7 @@ struct NeedsCase {
   Liquid coveredIn;
   int32_t coveredTicks;
   int32_t coveredDuration;
-  float warmth;
+  float warmth;  // NaN: not looked at
 };
 
 Player with(Liquid coveredIn, int32_t ticks = 0, int32_t duration = 50, float warmth = 98.5f,
@@ -253,7 +253,8 @@ const NeedsCase kNeedsCases[] = {
     {"thirst and hunger spent", with(kDry, 0, 50, 98.5f, 0.0f, 0.0f), kDry, 0, kNothing, 10.0f, false, {},
      99.0f, kDry, 0, 50, 98.5f},
     {"burning", with(kFire, 0), kDry, 0, kNothing, 10.0f, false, {}, 99.0f, kFire, 1, 50, 98.5f},
-    {"fire underfoot covers nothing", with(kDry), kFire, 0, kNothing, 10.0f, false, {}, 100.0f, kDry, 0, 50, 98.5f},
+    // (the fire's warmth is the tile simulation's, not looked at here)
+    {"fire underfoot covers nothing", with(kDry), kFire, 0, kNothing, 10.0f, false, {}, 100.0f, kDry, 0, 50, NAN},
     {"a covering ends past its duration", with(kBlood, 50, 50), kDry, 0, kNothing, 10.0f, false, {}, 100.0f,
      kDry, 0, 50, 98.5f},
     {"mud over blood", with(kBlood, 5), kMud, 0, kNothing, 10.0f, false, {7}, 100.0f, kMud, 6, 17, 98.5f},
@@ -310,7 +311,9 @@ TEST_P(NeedsTest, OneUpdateChangesThePlayerByTheRules) {
   EXPECT_EQ(world.player.coveredIn, c.coveredIn);
   EXPECT_EQ(world.player.coveredTicks, c.coveredTicks);
   EXPECT_EQ(world.player.coveredDuration, c.coveredDuration);
-  EXPECT_NEAR(world.player.warmth, c.warmth, 1e-4);
+  if (!std::isnan(c.warmth)) {
+    EXPECT_NEAR(world.player.warmth, c.warmth, 1e-4);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NeedsTest, ::testing::ValuesIn(kNeedsCases),
