@@ -1,5 +1,6 @@
 #include "tests/test_support.h"
 
+#include "game/rules/dice.h"
 #include "vestrel/log.h"
 
 #include <cstdlib>
@@ -49,5 +50,12 @@ std::string readFile(const fs::path& path) {
   text << file.rdbuf();
   return text.str();
 }
+
+ScriptedRolls::ScriptedRolls(const std::vector<int32_t>& values) {
+  clearScriptedRolls();
+  scriptRolls(values);
+}
+
+ScriptedRolls::~ScriptedRolls() { clearScriptedRolls(); }
 
 }  // namespace caves_test

@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace caves_test {
 
@@ -28,5 +30,15 @@ int countLogged(const std::string& text);
 
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// Scripts the next random draws of the rules for one scope; the queue is emptied when it ends, so
+// a test that leaves draws unused does not pass them on to the next.
+class ScriptedRolls {
+ public:
+  explicit ScriptedRolls(const std::vector<int32_t>& values);
+  ~ScriptedRolls();
+  ScriptedRolls(const ScriptedRolls&) = delete;
+  ScriptedRolls& operator=(const ScriptedRolls&) = delete;
+};
 
 }  // namespace caves_test

@@ -34,6 +34,10 @@ class World {
   void stepPlayer(int32_t direction);
   // One world update of the creatures of the chunk at `key` in the current layer.
   void updateMobs(Position key);
+  // One step of a living creature of `chunk`: targets, chase or wander, liquids.
+  void updateMob(Mob& mob, Chunk& chunk);
+  // A hostile creature hits the player when beside them in the current chunk.
+  void attackPlayer(Mob& mob);
 
   // Reads the tile glyphs of "tiles.eid" into tileGlyphs (the first entry of an id wins).
   void loadTileGlyphs();
@@ -65,4 +69,19 @@ class World {
   std::array<Rgb, 5> biomeColors{};  // background colour per biome group index
   float hour = 6.0f;      // time of day, 0 to 24
   float darkTime = 1.0f;  // darkness divisor of the map colours: 1 by day, up to 10 at night
+
+ private:
+  // The steps of tick and of one world update, in the order they run.
+  void shineCarriedLight();
+  void updateWorld();
+  void changeWeatherWhenDue();
+  void drainNeeds();
+  void wearOffCovering();
+  void coverInLiquidUnderfoot();
+  void soakInRain();
+  void changeWarmth();
+  void wetAndDryCarriedItems();
+  void advanceHour();
+  void updateDarkness();
+  void updateChunks();
 };

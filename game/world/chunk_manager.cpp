@@ -93,9 +93,6 @@ void Map::generateChunk(Position position) {
   surfaceChunks[position] = std::move(chunk);
 }
 
-// Creatures come with their own rules; until they are built, a new chunk gets none.
-void Map::spawnMobs(const std::shared_ptr<Chunk>&) {}
-
 void Map::discardChunks() {
   for (const ChunkMap* layer : {&surfaceChunks, &caveChunks})
     for (const auto& [position, chunk] : *layer) forgetTileEasings(*chunk);

@@ -77,6 +77,14 @@ class Map {
   // Every tile of the current chunk unlit.
   void resetLighting();
 
+  // Passes a creature of `chunk` that stands off its grid to the neighbouring surface chunk, or
+  // clamps it to the edge when that chunk lies outside the world or the loaded window. True when
+  // it left `chunk`'s list.
+  bool moveMobAcrossChunk(Mob& mob, Chunk& chunk);
+  // After a push: moveMobAcrossChunk, then stands the creature on its tile in the chunk that
+  // holds it from then on.
+  void placePushedMob(Mob& mob, Chunk& chunk);
+
   bool occupancyChanged = false;
   int32_t chunkX = 250;
   int32_t chunkY = 250;

@@ -262,5 +262,3 @@ void generateCave(Chunk& chunk) {
   const int r2 = std::rand();
   addCaveZombie(chunk, {r2 % 24 + 3, r1 % 24 + 3});
 }
-
-void addCaveZombie(Chunk&, Position) {}

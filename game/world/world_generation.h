@@ -55,6 +55,5 @@ std::optional<Position> buildHouseWalls(Chunk& chunk, const std::vector<Position
 // and one zombie away from the border.
 void generateCave(Chunk& chunk);
 
-// Puts the cave's zombie at `position`. Creatures come with their own rules; until they are
-// built, caves stay empty (the dice for its position are still drawn, so the draws do not shift).
+// Puts the cave's zombie at `position` (defined with the creatures' rules).
 void addCaveZombie(Chunk& chunk, Position position);

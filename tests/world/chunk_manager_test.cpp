@@ -9,6 +9,7 @@
 
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
+#include "game/rules/creatures.h"
 #include "game/rules/world.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/vestrel.h"
@@ -24,12 +25,14 @@ class ChunkManagerTest : public caves_test::WorldTest {
     caves_test::WorldTest::TearDown();
   }
 
-  // The chunk generation would make at `position` with the map's fields, drawing from rand() now.
+  // The chunk generation would make at `position` with the map's fields, with its spawned
+  // creatures, drawing from rand() now.
   static std::shared_ptr<Chunk> expectedChunk(const Map& map, Position position) {
     auto chunk = std::make_shared<Chunk>();
     chunk->x = position.x;
     chunk->y = position.y;
     generateTerrain(*chunk, map.terrainFields());
+    spawnMobs(*chunk, map.terrainFields());
     return chunk;
   }
 
