@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,15 +46,25 @@ class SaveCrashTest : public caves_test::WorldTest {
 
   void setState(int state) { world.player.health = 50.0f + static_cast<float>(state); }
 
-  // Saves in a loop until killed; its log goes nowhere, so that a kill cannot cut a line short.
-  [[noreturn]] void saveUntilKilled() {
+  // Saves in a loop until killed, sending a byte down the pipe after each save; its log goes
+  // nowhere, so that a kill cannot cut a line of the test's output short.
+  [[noreturn]] void saveUntilKilled(int progress) {
     int nowhere = ::open("/dev/null", O_WRONLY);
     ::dup2(nowhere, STDOUT_FILENO);
     ::dup2(nowhere, STDERR_FILENO);
-    for (int state = 0;; state = (state + 1) % kStates) {
+    for (int state = 1;; state = (state + 1) % kStates) {
       setState(state);
       saveWorld(world, {});
+      const char saved = 1;
+      if (::write(progress, &saved, 1) != 1) ::_exit(1);
     }
+  }
+
+  // Waits for the child's next finished save; false when none comes within the time.
+  static bool awaitSave(int progress) {
+    pollfd ready{progress, POLLIN, 0};
+    char saved = 0;
+    return ::poll(&ready, 1, 20000) == 1 && ::read(progress, &saved, 1) == 1;
   }
 
   // The chunk files by name, and how many temporary files the folders hold.
@@ -92,8 +103,12 @@ TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
   const std::map<std::string, std::string> chunks = chunkFiles(temporaries);
   ASSERT_EQ(chunks.size(), 9u);
 
+  // Each trial lets the child finish 0 to 2 saves, then kills it at a random moment of the next
+  // one, by the time the saves take now (the disk may be busy with other work).
   std::mt19937 random(20261215);
-  std::uniform_int_distribution<int64_t> delay(0, 3 * std::max<int64_t>(saveTime.count(), 1000));
+  std::uniform_int_distribution<int> savesBeforeKill(0, 2);
+  std::uniform_real_distribution<double> partOfASave(0.0, 1.2);
+  double saveMicroseconds = static_cast<double>(saveTime.count());
   std::string previous = caves_test::readFile("dat/eid/save.eid");
   int trials = 0;
   int changedDocuments = 0;
@@ -101,14 +116,25 @@ TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
   const auto start = std::chrono::steady_clock::now();
   while (trials < kTrials && std::chrono::steady_clock::now() - start < kTimeLimit) {
     ++trials;
+    int progress[2];
+    ASSERT_EQ(::pipe(progress), 0);
     std::cout.flush();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) saveUntilKilled();
-    ::usleep(static_cast<useconds_t>(delay(random)));
+    if (child == 0) saveUntilKilled(progress[1]);
+    ::close(progress[1]);
+    auto lastSave = std::chrono::steady_clock::now();
+    for (int saves = savesBeforeKill(random); saves > 0; --saves) {
+      ASSERT_TRUE(awaitSave(progress[0])) << "the saving child stopped in trial " << trials;
+      auto now = std::chrono::steady_clock::now();
+      saveMicroseconds = std::chrono::duration<double, std::micro>(now - lastSave).count();
+      lastSave = now;
+    }
+    ::usleep(static_cast<useconds_t>(partOfASave(random) * saveMicroseconds));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(progress[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trials;
 
     const std::string document = caves_test::readFile("dat/eid/save.eid");
@@ -121,9 +147,9 @@ TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
   }
   std::cout << trials << " kills: the document changed after " << changedDocuments << ", " << trialsWithTemporaries
             << " left a temporary file\n";
-  EXPECT_GE(trials, 100);
-  // Most kills came after at least one finished save, and some cut a write short.
-  EXPECT_GT(changedDocuments, trials / 4);
+  EXPECT_GE(trials, 50);
+  // Two kills in three came after a finished save, and some cut a write short.
+  EXPECT_GT(changedDocuments, trials / 3);
   EXPECT_GT(trialsWithTemporaries, 0);
 
   // Every chunk file reads back without damage, and a continued game clears the leftovers.
