@@ -1,8 +1,108 @@
 #include "game/caves.h"
 
-Caves::Caves() {}
-vestrel::WindowProperties Caves::getWindowProperties() { return {}; }
-void Caves::init() {}
-void Caves::shutdown() {}
-void Caves::update() {}
-void Caves::imguiRender() {}
+#include <filesystem>
+#include <system_error>
+
+#include "game/data/data_loading.h"
+#include "game/screens/game_screen.h"
+#include "game/screens/map_generator.h"
+#include "game/screens/settings_window.h"
+#include "game/screens/title_screen.h"
+#include "vestrel/vestrel.h"
+
+namespace {
+
+// Where Dear ImGui keeps the window layout, and the tidy layout shipped for a first run.
+constexpr const char* kLayoutFile = "imgui.ini";
+constexpr const char* kDefaultLayoutFile = "res/default_imgui.ini";
+
+// Without a layout of its own Dear ImGui would open every window at one spot.
+void installDefaultLayout() {
+  std::error_code error;
+  if (std::filesystem::exists(kLayoutFile, error)) return;
+  if (!std::filesystem::copy_file(kDefaultLayoutFile, kLayoutFile, error))
+    vestrel::log("Could not copy the default window layout: " + error.message(), vestrel::kYellow, -1);
+}
+
+// The layout is otherwise written only by Dear ImGui's own timer, which a short run never reaches.
+void saveLayout() {
+  if (!ImGui::GetCurrentContext()) return;
+  const char* path = ImGui::GetIO().IniFilename;
+  if (path) ImGui::SaveIniSettingsToDisk(path);
+}
+
+}  // namespace
+
+Caves::Caves() {
+  soundEffects = {
+      {"craft", "dat/sounds/craft.wav"},       {"fail", "dat/sounds/fail.wav"},
+      {"collect", "dat/sounds/bckp.wav"},      {"ui_select", "dat/sounds/ui_confirm.wav"},
+      {"splash", "dat/sounds/enter_water.wav"}, {"click", "dat/sounds/click.wav"},
+      {"crunch", "dat/sounds/eat.wav"},        {"drink", "dat/sounds/drink.wav"},
+  };
+}
+
+vestrel::WindowProperties Caves::windowProperties() {
+  vestrel::WindowProperties props;
+  props.moveFromTitleBarOnly = true;
+  props.dockingEnabled = true;
+  props.viewportsEnabled = false;
+  props.fontPaths = {"dat/fonts/symbolic/symbolic_cattail_extended.ttf",
+                     "dat/fonts/symbolic/symbolic_items_extended.ttf", "dat/fonts/VGA437.ttf",
+                     "dat/fonts/symbolic/symbolic_mobs_extended.ttf"};
+  props.fontNames = {"main", "items", "ui", "mobs"};
+  props.fontSize = 16.0f;
+  props.title = "Caves";
+  props.width = 1340;
+  props.height = 720;
+  props.swapInterval = 0;
+  props.clearColor[0] = 0.5f;
+  props.clearColor[1] = 0.5f;
+  props.clearColor[2] = 0.5f;
+  props.clearColor[3] = 1.0f;
+  props.useFramebuffer = false;
+  return props;
+}
+
+vestrel::WindowProperties Caves::getWindowProperties() { return windowProperties(); }
+
+void Caves::init() {
+  vestrel::Engine::instance().addScene(&scene);
+  scene.createObject("Box", glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 1.0f), "res/plank.png");
+  box = scene.getObject("Box");
+  initGame();
+}
+
+void Caves::initGame() {
+  installDefaultLayout();
+  gameState = GameState::Title;
+  player->health = 100.0f;
+  statsOpen = true;
+  helpOpen = true;
+  consoleOpen = false;
+  equipmentOpen = false;
+  world.freeView = true;
+  xDist = 15;
+  yDist = 15;
+  // The effects volume starts full: it is saved with the game, and a stored 0 would mute a
+  // continued game.
+  sfxSound = 1.0f;
+  loadGameData(world);
+  vestrel::log("Done!", vestrel::kGreen, 1326);
+}
+
+void Caves::shutdown() {
+  if (gameState == GameState::Playing) saveGame();
+  saveLayout();
+}
+
+void Caves::update() { applyFrame(vestrel::getKeyDown); }
+
+void Caves::imguiRender() {
+  drawSettingsWindow(*this);
+  switch (gameState) {
+    case GameState::Playing: drawGameScreen(*this); break;
+    case GameState::Title: drawTitleScreen(*this); break;
+    case GameState::MapGenerator: drawMapGenerator(*this); break;
+  }
+}

@@ -1,5 +1,8 @@
 #pragma once
+#include <imgui.h>
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,11 +23,23 @@ class Caves : public vestrel::App {
  public:
   Caves();
 
+  // The window, its fonts by name and the interface font size.
+  static vestrel::WindowProperties windowProperties();
   vestrel::WindowProperties getWindowProperties() override;
   void init() override;
   void shutdown() override;
   void update() override;
   void imguiRender() override;
+  // The part of init that needs no window: the interface defaults, the definitions and glyphs.
+  void initGame();
+
+  // One frame of input and play, the keys read through `keyDown` (true once per press).
+  void applyFrame(const std::function<bool(int)>& keyDown);
+  // The rows and columns the map view draws this frame: around the player with free view, else
+  // the current chunk.
+  void updateViewRanges();
+  // Forgets the picked tile: its chunk may be about to leave memory.
+  void clearSelection();
 
   // Writes "dat/eid/save.eid" and the loaded surface chunks' files.
   void saveGame();
@@ -60,10 +75,31 @@ class Caves : public vestrel::App {
   float musicSound = 1.0f;
   std::map<std::string, std::string> soundEffects;  // name to file path
   std::vector<std::string> consoleHistory;  // at most 6 lines, all different
+  float newTickRate = 0.0f;  // seconds, typed into "Debug Window"
+  float lastFps = 0.0f;      // frame rate read in the last frame "Debug Window" was shown
+  float fpsHigh = 0.0f;      // highest frame rate seen while "Debug Window" was shown
+  float fpsLow = 9999.0f;    // lowest frame rate above 0 seen while "Debug Window" was shown
   vestrel::Scene scene{"TEST"};
   std::shared_ptr<vestrel::GameObject> box;
   World world;
   Inventory* inventory = &world.inventory;
   Player* player = &world.player;
   Map* map = &world.map;
+
+  // Scratch of the map view, kept from frame to frame so that their storage is reused.
+  std::string drawGlyph;  // glyph of the tile-layer cell being drawn
+  ImVec4 drawColor = ImVec4(0, 0, 0, 0);
+  std::vector<ImVec2> itemCellPositions;  // the cells whose tile carries an item, in drawing order
+  std::vector<Tile*> itemCellTiles;
+  std::vector<std::string> itemCellGlyphs;
+  std::vector<ImVec2> mobCellPositions;  // the cells of the creature layer, in drawing order
+  std::vector<std::string> mobCellGlyphs;
+  std::vector<ImVec4> mobCellColors;
+
+  // The clothes colour being chosen in "Create your Character".
+  float creationColor[3] = {0.0f, 0.0f, 0.0f};
+
+ private:
+  void applyPlayingKeys(const std::function<bool(int)>& keyDown);
+  void applyDirectionKeys(const std::function<bool(int)>& keyDown);
 };

@@ -1,0 +1,22 @@
+#include "game/screens/game_screen.h"
+
+#include "game/caves.h"
+#include "game/screens/crafting_windows.h"
+#include "game/screens/map_view.h"
+#include "game/screens/player_windows.h"
+#include "vestrel/vestrel.h"
+
+void drawGameScreen(Caves& caves) {
+  // Worked out here, not in the frame's update, which stops early while the console or the
+  // crafting window is open.
+  caves.updateViewRanges();
+  ImGui::PushFont(vestrel::Engine::instance().getFont("ui"));
+#ifdef IMGUI_HAS_DOCK
+  ImGui::DockSpaceOverViewport(ImGui::GetMainViewport());
+#endif
+  drawMapWindow(caves);
+  drawLeaveCaveButton(caves);
+  drawPlayerWindows(caves);
+  drawCraftingWindows(caves);
+  ImGui::PopFont();
+}

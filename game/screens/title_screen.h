@@ -1,0 +1,15 @@
+#pragma once
+
+class Caves;
+
+// The title, the "Menu" window with "New Game" and "Continue Game", and after "New Game" the
+// character window "Create your Character".
+void drawTitleScreen(Caves& caves);
+
+// "New Game": a new world with fresh random seeds (the old chunk files go), then the
+// character window.
+void startNewGame(Caves& caves);
+// "Start" in the character window: the starting kit, then play.
+void beginPlay(Caves& caves);
+// "Continue Game": the saved game, with no tile of the old world still picked.
+void continueSavedGame(Caves& caves);
