@@ -50,6 +50,9 @@ class CreaturesTest : public caves_test::WorldTest {
     clearScriptedRolls();
     vestrel::Engine::instance().lerpStack.clear();
     loadBlankWindow({250, 250});
+    // No background applied yet: footsteps are the one plain file and draw nothing, so that the
+    // scripts below hold the creatures' own draws only.
+    world.bgBiome = 6;
   }
   void TearDown() override {
     // The red flash and the tiles' fades aim at this test's world.
@@ -346,6 +349,29 @@ TEST_F(CreaturesTest, WanderingFollowsTheDrawAndEightAndNineStay) {
     world.updateMob(chicken, current());
     EXPECT_EQ(Position({chicken.x, chicken.y}), Position({15 + steps[c].x, 15 + steps[c].y})) << "c " << c;
     EXPECT_EQ(scriptedRollsLeft(), 0u);
+  }
+}
+
+TEST_F(CreaturesTest, AFootstepDrawsAfterTheWanderAndBeforeTheCovering) {
+  struct Case {
+    const char* what;
+    Liquid ground;
+    std::vector<int32_t> draws;  // c, then the footstep (none out of water), then the covering
+    int32_t ticksAfter;
+  } const cases[] = {
+      {"dry ground", Liquid::Blood, {0, 1, 20, 99}, 29},
+      {"water", Liquid::Water, {0, 20, 99}, 29},
+  };
+  for (const Case& c : cases) {
+    loadBlankWindow({250, 250});
+    world.bgBiome = 4;  // grass: a footstep is one of three files
+    placePlayer(2, 2);
+    Mob& cat = add(current(), makeMob(MobKind::Cat, 15, 15));
+    tile(current(), 15, 15).liquid = c.ground;
+    ScriptedRolls rolls(c.draws);
+    world.updateMob(cat, current());
+    EXPECT_EQ(cat.coveredTicks, c.ticksAfter) << c.what;
+    EXPECT_EQ(scriptedRollsLeft(), 1u) << c.what;
   }
 }
 
