@@ -75,6 +75,10 @@ class Caves : public vestrel::App {
   float musicSound = 1.0f;
   std::map<std::string, std::string> soundEffects;  // name to file path
   std::vector<std::string> consoleHistory;  // at most 6 lines, all different
+  float newTickRate = 0.0f;  // seconds, typed into "Debug Window"
+  float lastFps = 0.0f;      // frame rate read in the last frame "Debug Window" was shown
+  float fpsHigh = 0.0f;      // highest frame rate seen while "Debug Window" was shown
+  float fpsLow = 9999.0f;    // lowest frame rate above 0 seen while "Debug Window" was shown
   vestrel::Scene scene{"TEST"};
   std::shared_ptr<vestrel::GameObject> box;
   World world;
