@@ -33,7 +33,7 @@ void wearWeapon(Inventory& inventory) {
   auto weapon = inventory.equipment.find(EquipSlot::Weapon);
   if (weapon == inventory.equipment.end() || weapon->second.maxDurability == -1.0f) return;
   weapon->second.durability -= 1.0f;
-  if (weapon->second.durability <= 0.0f) inventory.equipment.erase(weapon);
+  if (weapon->second.durability <= 0.0f) inventory.breakEquipped(EquipSlot::Weapon);
 }
 
 // The liquid of the ground covers the player 3 times in 5, unless leather boots keep it off.

@@ -221,8 +221,7 @@ TEST_F(MovementTest, AWeaponAtDurabilityOneBreaksOnItsNextHitAndIsGone) {
 TEST_F(MovementTest, ABreakingWeaponLeavesTheIntactCopyCarried) {
   Item spare = makeItem("KNIFE");
   spare.durability = 40.0f;
-  world->inventory.items.push_back(spare);
-  world->inventory.labels.push_back(spare.name);
+  world->inventory.addItem(spare);
   addMob(MobKind::Human, 10, 11);
   equipWeapon(1.0f);
   step(kRight, {7});
@@ -493,6 +492,8 @@ TEST_F(CaveEntranceTest, TheCavesBorderCannotBeLeft) {
     EXPECT_EQ(lastLine(), "You can't walk there.") << c.direction;
     ASSERT_NE(world->map.getCurrentChunk(), nullptr);
   }
+  Chunk& caveChunk = *world->map.caveChunks.at(cave);
+  caveChunk.tiles[tileIndex(2, 10)] = makeTile("TILE_STONE_FLOOR");  // no crystal drawn there
   world->player.x = 1;
   world->player.y = 10;
   step(kDown);  // from the border's inner row onto the cave's floor
