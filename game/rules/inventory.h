@@ -19,20 +19,34 @@ inline constexpr int32_t kMaxItemsPerAdd = 999;
 // player's colour.
 class Inventory {
  public:
-  // Adds a stack, merging a stackable item into the first stack of its id.
+  // applyEffect's modes: the consume effect ("Consume") or the use effect ("Body (Self)").
+  static constexpr int32_t kConsume = 1;
+  static constexpr int32_t kUseOnSelf = 0;
+  // The most units one stack holds.
+  static constexpr int32_t kMostPerStack = INT32_MAX;
+
+  // Adds a stack, merging a stackable item into the first stack of its id (capped at
+  // kMostPerStack). An item without an id is refused with a log line.
   void addItem(Item item);
-  // Adds `count` fresh copies of the id's definition.
+  // Adds `count` fresh copies of the id's definition, at most kMaxItemsPerAdd (a log line says when
+  // capped); an unknown id adds nothing.
   void addItems(const std::string& id, int32_t count);
-  // Equips one unit of the stack at `index` into its slot; what the slot held comes back.
+  // Equips one unit of the stack at `index` (taken from that stack) into its slot; what the slot
+  // held comes back. An empty stack or one that cannot be worn is refused.
   void equip(int32_t index);
   // Returns the slot's item to the inventory and empties the slot.
   void unequip(EquipSlot slot);
+  // A worn-out item leaves its slot and is gone: nothing comes back to the inventory.
+  void breakEquipped(EquipSlot slot);
   bool isEquipped(EquipSlot slot, const std::string& id) const;
   bool hasEquipped(EquipSlot slot) const;
   // Removes every stack whose amount is below 1.
   void removeEmpty();
   // Takes one unit of the first stack of the id; true when that stack became empty and went.
   bool removeOne(const std::string& id);
+  // Takes one unit of the stack at `index`; true when that stack became empty and went. Every
+  // use of a selected stack goes through here, so the unit comes from the stack the player chose.
+  bool removeOneAt(int32_t index);
   // The display name of the liquid held by the stack at `index`.
   std::string getLiquidName(int32_t index) const;
   // Takes the item, the liquid or the harvest of a tile; true when anything was collected.
@@ -45,4 +59,8 @@ class Inventory {
   Rgb clothesColor = {0.0f, 0.0f, 0.0f};
   std::vector<Item> items;
   std::unordered_map<EquipSlot, Item> equipment;
+
+ private:
+  // The harvest step of collectFromTile: the tile's yield, the tile replaced by what follows it.
+  bool harvest(Tile& tile, bool coverInLiquid);
 };

@@ -69,4 +69,19 @@ class World {
   std::array<Rgb, 5> biomeColors{};  // background colour per biome group index
   float hour = 6.0f;      // time of day, 0 to 24
   float darkTime = 1.0f;  // darkness divisor of the map colours: 1 by day, up to 10 at night
+
+ private:
+  // The steps of tick and of one world update, in the order they run.
+  void shineCarriedLight();
+  void updateWorld();
+  void changeWeatherWhenDue();
+  void drainNeeds();
+  void wearOffCovering();
+  void coverInLiquidUnderfoot();
+  void soakInRain();
+  void changeWarmth();
+  void wetAndDryCarriedItems();
+  void advanceHour();
+  void updateDarkness();
+  void updateChunks();
 };

@@ -61,6 +61,16 @@ HeadlessImGui::HeadlessImGui(const std::string& dataRoot, ImVec2 displaySize) {
   io.DisplaySize = displaySize;
   io.DeltaTime = 1.0f / 60.0f;
   io.ConfigWindowsMoveFromTitleBarOnly = true;
+  // The key codes of the GLFW back end, so that keys reach Dear ImGui as in the game.
+  io.KeyMap[ImGuiKey_Enter] = 257;
+  io.KeyMap[ImGuiKey_Escape] = 256;
+  io.KeyMap[ImGuiKey_Backspace] = 259;
+  io.KeyMap[ImGuiKey_Tab] = 258;
+  io.KeyMap[ImGuiKey_LeftArrow] = 263;
+  io.KeyMap[ImGuiKey_RightArrow] = 262;
+  io.KeyMap[ImGuiKey_UpArrow] = 265;
+  io.KeyMap[ImGuiKey_DownArrow] = 264;
+  io.KeyMap[ImGuiKey_A] = 65;
   loadFonts(dataRoot);
   ImGui::StyleColorsDark();
 }
@@ -116,6 +126,28 @@ void HeadlessImGui::clickAt(ImVec2 pos, const std::function<void()>& declare) {
   io.MouseDown[0] = false;
   frame(declare);
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
+void HeadlessImGui::ctrlClickAt(ImVec2 pos, const std::function<void()>& declare) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyCtrl = true;
+  clickAt(pos, declare);
+  io.KeyCtrl = false;
+  frame(declare);
+}
+
+void HeadlessImGui::type(const std::string& text, const std::function<void()>& declare) {
+  ImGui::SetCurrentContext(context);
+  ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
+  frame(declare);
+}
+
+void HeadlessImGui::pressKey(int glfwKey, const std::function<void()>& declare) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeysDown[glfwKey] = true;
+  frame(declare);
+  io.KeysDown[glfwKey] = false;
+  frame(declare);
 }
 
 bool HeadlessImGui::clickText(const std::string& window, const std::string& label,

@@ -44,6 +44,13 @@ class HeadlessImGui {
   // when the last frame did not draw it.
   bool clickText(const std::string& window, const std::string& label, const std::function<void()>& declare);
 
+  // Ctrl+click at `pos`: a slider there becomes a text field.
+  void ctrlClickAt(ImVec2 pos, const std::function<void()>& declare);
+  // Types the text into the focused field, one frame.
+  void type(const std::string& text, const std::function<void()>& declare);
+  // Presses and releases a key (GLFW key code, as the engine's back end maps them), two frames.
+  void pressKey(int glfwKey, const std::function<void()>& declare);
+
   // Every glyph drawn in the last frame, in drawing order; only those of `window` when it is given.
   std::vector<DrawnGlyph> glyphs(const std::string& window = "") const;
   // Where the first run of glyphs spelling `text` (blanks ignored) starts; false when none.

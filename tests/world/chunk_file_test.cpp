@@ -505,14 +505,22 @@ TEST_F(ChunkFileTest, DeleteMapFilesWaitsForEverySaveStartedBefore) {
 
 // Even a program that forgets to wait ends only after its started saves, each file whole.
 TEST_F(ChunkFileTest, TheProgramEndsOnlyAfterEveryStartedSaveHasFinished) {
-  waitForPendingSaves();  // a forked child must not inherit running saves of earlier tests
-  GTEST_FLAG_SET(death_test_style, "fast");
+  // The child runs this test anew in a fresh process, so that it holds none of the threads that
+  // earlier tests of this process left (audio, saves): a forked copy of them cannot end cleanly.
+  // Its own set-up made it a directory of its own; it writes into this test's directory instead,
+  // which it learns from the environment (set here first, and kept by the child).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("CAVES_EXIT_TEST_DIR", dir.c_str(), 0);
   EXPECT_EXIT(
       {
+        const fs::path own = fs::current_path();
+        fs::current_path(std::getenv("CAVES_EXIT_TEST_DIR"));
+        if (own != fs::current_path()) fs::remove_all(own);
         for (int32_t n = 0; n < 30; ++n) startChunkSave(chunkOf("TILE_SAND", {n, 7}));
         std::exit(0);
       },
       testing::ExitedWithCode(0), "");
+  unsetenv("CAVES_EXIT_TEST_DIR");
   for (int32_t n = 0; n < 30; ++n) {
     std::string path = chunkFilePath({n, 7});
     ASSERT_TRUE(fs::exists(path)) << path;

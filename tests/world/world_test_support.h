@@ -17,19 +17,30 @@ inline void PrintTo(const Position& position, std::ostream* out) {
 
 namespace caves_test {
 
-// Loads the shipped tile and item definitions into the registries, once per test process. The
-// loaders read paths relative to the working directory, so they run from the source tree (read
-// only) and the test's own directory is restored afterwards.
+// Puts the shipped tile and item definitions into the registries. They are read once per test
+// process and kept aside, so that a test which cleared or changed the registries before does not
+// leave later tests without them. The loaders read paths relative to the working directory, so
+// they run from the source tree (read only) and the test's own directory is restored afterwards.
 inline void loadShippedDefinitions() {
-  static bool loaded = false;
-  if (loaded) return;
-  std::filesystem::path testDir = std::filesystem::current_path();
-  std::filesystem::current_path(sourcePath("."));
-  std::map<std::string, std::string> sprites;
-  loadTiles();
-  loadItems(sprites);
-  std::filesystem::current_path(testDir);
-  loaded = true;
+  struct Definitions {
+    std::map<std::string, Tile> tiles;
+    std::map<int32_t, std::string> tileNames;
+    std::map<std::string, Item> items;
+    std::map<std::string, Rgb> colors;
+  };
+  static const Definitions shipped = [] {
+    std::filesystem::path testDir = std::filesystem::current_path();
+    std::filesystem::current_path(sourcePath("."));
+    std::map<std::string, std::string> sprites;
+    loadTiles();
+    loadItems(sprites);
+    std::filesystem::current_path(testDir);
+    return Definitions{tileRegistry, tileNamesById, itemRegistry, itemColors};
+  }();
+  tileRegistry = shipped.tiles;
+  tileNamesById = shipped.tileNames;
+  itemRegistry = shipped.items;
+  itemColors = shipped.colors;
 }
 
 // A test in its own directory with the shipped definitions loaded and "dat/eid" copied in (the

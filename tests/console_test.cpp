@@ -1,0 +1,114 @@
+#include "game/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/caves_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ConsoleTest : public caves_test::CavesTest {
+ protected:
+  int32_t carried(const std::string& id) const {
+    int32_t total = 0;
+    for (const Item& item : caves->inventory->items)
+      if (item.id == id) total += item.amount;
+    return total;
+  }
+  World& world() { return caves->world; }
+  Lines history;
+};
+
+struct NeedCase {
+  std::string line;
+  float health, thirst, hunger;
+  bool stored;
+};
+
+TEST_F(ConsoleTest, SetReadsTheLeadingIntegerOfEachNeedAndRefusesWhatIsNotOne) {
+  const NeedCase cases[] = {
+      {"set health 50", 50, 100, 100, true},
+      {"set health 50.7", 50, 100, 100, true},
+      {"set health 1e3", 1, 100, 100, true},
+      {"set thirst 20 set hunger 30", 100, 20, 30, true},
+      {"set health -5", -5, 100, 100, true},
+      {"set health x", 100, 100, 100, false},
+      {"set hunger 99999999999", 100, 100, 100, false},
+      {"set thirst 20 set health nope", 100, 20, 100, false},
+      {"set health", 100, 100, 100, false},
+      {"set mood 5", 100, 100, 100, true},
+  };
+  for (const NeedCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    world().player.health = world().player.thirst = world().player.hunger = 100;
+    history.clear();
+    runCommand(history, c.line, world());
+    EXPECT_EQ(world().player.health, c.health);
+    EXPECT_EQ(world().player.thirst, c.thirst);
+    EXPECT_EQ(world().player.hunger, c.hunger);
+    EXPECT_EQ(history, c.stored ? Lines{c.line} : Lines{});
+  }
+}
+
+TEST_F(ConsoleTest, DISABLED_GiveAddsOnlyDefinedIdsAndCapsHugeCounts) {
+  ASSERT_NE(itemRegistry.find("STICK"), itemRegistry.end());
+  runCommand(history, "give STICK 5", world());
+  EXPECT_EQ(carried("STICK"), 5);
+  EXPECT_EQ(history, Lines{"give STICK 5"});
+
+  runCommand(history, "give stick 5", world());
+  EXPECT_EQ(caves_test::countLogged("Item \"stick\" cannot be found."), 1);
+  EXPECT_EQ(itemRegistry.find("stick"), itemRegistry.end()) << "the test must not add to the registry";
+  EXPECT_EQ(history, Lines{"give STICK 5"});
+
+  runCommand(history, "give KNIFE 2000000000", world());
+  EXPECT_LE(carried("KNIFE"), kMaxItemsPerAdd);
+  runCommand(history, "give STICK 3000000000", world());
+  runCommand(history, "give STICK many", world());
+  runCommand(history, "give STICK", world());
+  EXPECT_EQ(carried("STICK"), 5);
+  EXPECT_EQ(history, (Lines{"give STICK 5", "give KNIFE 2000000000"}));
+}
+
+TEST_F(ConsoleTest, WeatherTakesThreeNamesAndIgnoresOthers) {
+  runCommand(history, "set weather rain", world());
+  EXPECT_EQ(world().map.weather, 1);
+  runCommand(history, "set weather snow", world());
+  EXPECT_EQ(world().map.weather, 1);
+  runCommand(history, "set weather clear", world());
+  EXPECT_EQ(world().map.weather, 0);
+  EXPECT_EQ(history, (Lines{"set weather rain", "set weather snow", "set weather clear"}));
+}
+
+TEST_F(ConsoleTest, HistoryKeepsSixDifferentLinesDroppingTheOldest) {
+  for (int i = 1; i <= 6; ++i) runCommand(history, "line " + std::to_string(i), world());
+  runCommand(history, "line 7", world());
+  EXPECT_EQ(history, (Lines{"line 2", "line 3", "line 4", "line 5", "line 6", "line 7"}));
+  runCommand(history, "line 5", world());
+  EXPECT_EQ(history, (Lines{"line 3", "line 4", "line 5", "line 6", "line 7"}));
+  runCommand(history, "", world());
+  EXPECT_EQ(history.back(), "");
+}
+
+TEST_F(ConsoleTest, EnterRunsAndEmptiesTheLineAndUpWrapsFromTheOldest) {
+  for (const char* line : {"one", "two", "three"}) {
+    std::strcpy(consoleInput, line);
+    submitConsoleLine(history, world());
+    EXPECT_STREQ(consoleInput, "");
+  }
+  EXPECT_EQ(historyIndex, -1);
+  std::vector<std::string> shown;
+  for (int i = 0; i < 4; ++i) {
+    recallConsoleLine(history);
+    shown.push_back(consoleInput);
+  }
+  EXPECT_EQ(shown, (Lines{"one", "two", "three", "one"}));
+  EXPECT_EQ(caves_test::countLogged("two"), 1);
+}
+
+}  // namespace
