@@ -55,7 +55,7 @@ TEST_F(ConsoleTest, SetReadsTheLeadingIntegerOfEachNeedAndRefusesWhatIsNotOne) {
   }
 }
 
-TEST_F(ConsoleTest, DISABLED_GiveAddsOnlyDefinedIdsAndCapsHugeCounts) {
+TEST_F(ConsoleTest, GiveAddsOnlyDefinedIdsAndCapsHugeCounts) {
   ASSERT_NE(itemRegistry.find("STICK"), itemRegistry.end());
   runCommand(history, "give STICK 5", world());
   EXPECT_EQ(carried("STICK"), 5);

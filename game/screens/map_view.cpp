@@ -170,13 +170,25 @@ class MapGrid {
   int32_t playerColumn;
 };
 
+// Black at night, else the background of the biome around the player.
+ImVec4 mapBackground(const World& world) {
+  if (isNight(world.hour)) return ImVec4(0.0f, 0.0f, 0.0f, 1.0f);
+  return ImVec4(world.bgColor[0], world.bgColor[1], world.bgColor[2], 1.0f);
+}
+
 }  // namespace
 
-void drawMapGrid(Caves& caves) {
+void drawMapWindow(Caves& caves) {
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, mapBackground(caves.world));
+  ImGui::Begin("Map");
+  replaceTopFont("main");
   MapGrid grid(caves);
   grid.drawTileLayer();
   grid.drawItemLayer();
   grid.drawCreatureLayer();
+  ImGui::End();
+  replaceTopFont("ui");
+  ImGui::PopStyleColor();
 }
 
 void drawLeaveCaveButton(Caves& caves) {

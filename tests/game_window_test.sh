@@ -1,0 +1,104 @@
+#!/bin/sh
+# The whole program in a real window, driven by real clicks and key presses: the title screen,
+# "New Game", "Start", a few steps, Escape, "Save Game", a window moved, then Ctrl+C (SIGINT).
+# Checks the screenshots, the files the game leaves and its log.
+# Usage, under an X server of its own (tests/with_xvfb.sh): game_window_test.sh CAVES SOURCE_DIR
+# Screenshots and files stay in ./game_window for a look afterwards.
+set -u
+game="$1"
+source_dir="$2"
+convert=/usr/bin/convert
+compare=/usr/bin/compare
+
+rm -rf game_window && mkdir -p game_window/dat/eid && cd game_window || exit 1
+cp -R "$source_dir/dat/eid/." dat/eid/
+ln -s "$source_dir/dat/fonts" dat/fonts
+ln -s "$source_dir/dat/sounds" dat/sounds
+cp -R "$source_dir/res" res
+
+pid=""
+fail() {
+  echo "FAIL: $*"
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  echo "--- game output (last lines)"; tail -n 20 game_output.txt 2>/dev/null
+  exit 1
+}
+
+# Runs the command until it succeeds, every 0.2 s, for at most $1 seconds.
+poll() {
+  limit=$(( $1 * 5 )); shift
+  tries=0
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -ge "$limit" ] && return 1
+    sleep 0.2
+  done
+}
+
+shot() { import -window root "$1.png"; }
+
+# Whether the area (x y width height) of a fresh screenshot is lit: a window is drawn there.
+area_lit() {
+  shot probe || return 1
+  mean=$($convert probe.png -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -format "%[fx:mean]" info:)
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }'
+}
+area_dark() { ! area_lit "$@"; }
+
+# A key held across several frames, as a player presses it.
+hold() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
+click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
+
+ALSOFT_DRIVERS=null "$game" >game_output.txt 2>&1 &
+pid=$!
+
+poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
+wid=$(xdotool search --name '^Caves$' | head -n 1)
+# The shipped layout puts "Menu" at (570, 150); its title bar is lit from the first frame on.
+poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+poll 60 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$wid\" ]" || fail "the window never had the focus"
+[ -f imgui.ini ] || fail "no layout was installed on the first run"
+shot title_screen
+
+click 600 190  # "New Game"
+poll 30 area_lit 455 262 430 14 || fail "\"New Game\" did not open the character window"
+click 700 400  # a colour in the picker
+shot character_window
+click 480 642  # "Start"
+poll 30 area_lit 15 12 740 14 || fail "\"Start\" did not begin play: no map window"
+poll 30 area_dark 575 152 190 14 || fail "the title menu stayed after \"Start\""
+sleep 1
+shot game_start
+
+for key in s s d d d; do hold "$key"; done
+sleep 0.5
+shot game_screen
+changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png null: 2>&1)
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the map did not change after five steps ($changed)"
+
+hold Escape
+poll 30 area_lit 415 152 500 14 || fail "Escape did not open the settings"
+shot settings
+click 450 182  # "Save Game"
+
+# A window moved just before the end keeps its new place: the layout is written at exit.
+xdotool mousemove 830 18; sleep 0.2
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove 880 60; sleep 0.3
+xdotool mousemove 900 80; sleep 0.3
+xdotool mouseup 1; sleep 0.3
+
+kill -INT "$pid"
+poll 60 sh -c "! kill -0 $pid" || fail "the program did not end on SIGINT"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+grep -q "Done!" output_log.txt || fail "output_log.txt lacks the start-up line"
+grep -q "Succesfully added scene named 'TEST'" output_log.txt || fail "the scene was not added"
+if grep -q "Could not load font file" output_log.txt; then fail "a font was missing"; fi
+awk '/^\[Window\]\[Stats\]/ { s = 1; next } s && /^Pos=/ { print; exit }' imgui.ini | grep -q "Pos=850,72" ||
+  fail "the moved window's place was not saved: $(grep -A1 '\[Stats\]' imgui.ini | tail -n 1)"
+echo "1 passed, 0 failed"
