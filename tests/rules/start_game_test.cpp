@@ -129,9 +129,23 @@ TEST_F(StartGameTest, StartingAGameStopsTheRainAndTheCaveLoop) {
   EXPECT_EQ(world.map.weather, 0);
 }
 
+// The engine's audio of this process stays as other tests expect it (not started): the test
+// plays through a started audio object of its own, put in the engine's place for its duration.
+class StartedAudio {
+ public:
+  StartedAudio() : original(std::move(vestrel::Engine::instance().audio)) {
+    vestrel::Engine::instance().audio = std::make_unique<vestrel::Audio>();
+  }
+  ~StartedAudio() { vestrel::Engine::instance().audio = std::move(original); }
+  bool started() { return vestrel::Engine::instance().audio->start() == vestrel::kAudioStarted; }
+
+ private:
+  std::unique_ptr<vestrel::Audio> original;
+};
+
 TEST_F(StartGameTest, RainPlaysAtHalfTheMasterVolumeAndClearStopsIt) {
-  vestrel::Audio& audio = *vestrel::Engine::instance().audio;
-  if (audio.start() != vestrel::kAudioStarted) GTEST_SKIP() << "no audio output in this process";
+  StartedAudio audio;
+  if (!audio.started()) GTEST_SKIP() << "no audio output in this process";
   vestrel::setMasterVolume(0.8f);
   for (int32_t weather : {1, 2}) {
     world.map.setWeather(weather);
@@ -141,7 +155,6 @@ TEST_F(StartGameTest, RainPlaysAtHalfTheMasterVolumeAndClearStopsIt) {
     world.map.setWeather(0);
     EXPECT_FALSE(track("rain")->isPlaying());
   }
-  vestrel::setMasterVolume(1.0f);
 }
 
 // The whole tick over a loaded world, with every later rule it calls: a day passes.
