@@ -150,11 +150,6 @@ void collectButton(Caves& caves, Tile& tile) {
 
 }  // namespace
 
-void drawCraftingWindows(Caves& caves) {
-  drawCraftingWindow(caves);
-  drawSelectedBlockWindow(caves);
-}
-
 void drawCraftingWindow(Caves& caves) {
   if (!caves.craftingOpen) return;
   ImGui::Begin("Crafting");

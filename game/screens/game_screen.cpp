@@ -14,9 +14,17 @@ void drawGameScreen(Caves& caves) {
 #ifdef IMGUI_HAS_DOCK
   ImGui::DockSpaceOverViewport(ImGui::GetMainViewport());
 #endif
+  drawConsoleWindow(caves);
   drawMapWindow(caves);
   drawLeaveCaveButton(caves);
-  drawPlayerWindows(caves);
-  drawCraftingWindows(caves);
+  drawActionLogWindow(caves);
+  drawStatsWindow(caves);
+  drawEquipmentWindow(caves);
+  drawInventoryWindow(caves);
+  drawCurrentItemWindow(caves);
+  drawCraftingWindow(caves);
+  drawHelpWindow(caves);
+  drawSelectedBlockWindow(caves);
+  drawDebugWindow(caves);
   ImGui::PopFont();
 }

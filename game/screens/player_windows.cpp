@@ -231,17 +231,6 @@ const char* const kHelpLines[] = {
 
 }  // namespace
 
-void drawPlayerWindows(Caves& caves) {
-  drawConsoleWindow(caves);
-  drawActionLogWindow(caves);
-  drawStatsWindow(caves);
-  drawEquipmentWindow(caves);
-  drawInventoryWindow(caves);
-  drawCurrentItemWindow(caves);
-  drawHelpWindow(caves);
-  drawDebugWindow(caves);
-}
-
 void drawConsoleWindow(Caves& caves) {
   if (!caves.consoleOpen) return;
   ImGui::Begin("Console");

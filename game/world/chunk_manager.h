@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/world/chunk.h"
 #include "game/world/geometry.h"
 #include "game/world/noise.h"
 #include "game/world/world_generation.h"
 
+class Inventory;
 struct Player;
 
 // What entering the cave did.
@@ -76,6 +78,15 @@ class Map {
   void addLight(int32_t x, int32_t y, int32_t radius, bool flicker);
   // Every tile of the current chunk unlit.
   void resetLighting();
+
+  // The player's step onto local (x, y), one tile from the player: attacks or pushes a creature
+  // there, refuses a wall with a message, or moves, with the liquids that cover the player and
+  // drip from them, and crosses into the neighbouring chunk when (x, y) lies off the grid.
+  void movePlayer(int32_t x, int32_t y, Player& player, std::vector<std::string>& actionLog,
+                  Inventory& inventory);
+  // Makes the chunk that a player standing off the grid has stepped into the current chunk,
+  // rebuilding the loaded window, and brings the player's position back into the grid.
+  void crossChunk(Player& player);
 
   // Passes a creature of `chunk` that stands off its grid to the neighbouring surface chunk, or
   // clamps it to the edge when that chunk lies outside the world or the loaded window. True when
