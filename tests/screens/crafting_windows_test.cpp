@@ -296,6 +296,49 @@ TEST_F(CraftingWindowsTest, BuiltWallKeepsItsPlace) {
   EXPECT_EQ(tile.y, 17);
   EXPECT_EQ(tile.biome, 4);
   EXPECT_FALSE(shows("Selected Block", "Building Options"));
+  carry("LIGHTER", 1);
+  caves.world.inventory.equip(0);
+  ASSERT_TRUE(click("Selected Block", "Burn"));
+  EXPECT_EQ(tile.liquid, Liquid::Fire);
+  EXPECT_LT(tile.darkness, 1.0f);
+  EXPECT_EQ(tileAt(0, 0).darkness, 1.0f);
+}
+
+TEST_F(CraftingWindowsTest, BurnWithAMatchUsesItUp) {
+  carry("MATCH", 1);
+  caves.world.inventory.equip(0);
+  Tile& tile = pick(3, 20);
+  ASSERT_TRUE(click("Selected Block", "Burn"));
+  EXPECT_EQ(tile.liquid, Liquid::Fire);
+  EXPECT_LT(tile.darkness, 1.0f);
+  EXPECT_EQ(counts("MATCH"), ItemCounts{});
+  EXPECT_FALSE(caves.world.inventory.hasEquipped(EquipSlot::Weapon));
+  EXPECT_FALSE(shows("Selected Block", "Burn"));
+}
+
+// A crafted result that stacks joins the carried stack of its id.
+TEST_F(CraftingWindowsTest, CraftedResultJoinsItsCarriedStack) {
+  carry("MATCH", 2);
+  carry("ROCK", 1);
+  carry("STICK", 1);
+  pickRecipe("STICK", "MATCH");
+  ASSERT_TRUE(select("Stick"));
+  ASSERT_EQ(caves.selectedItemIndex, 2);
+  ASSERT_TRUE(click("Crafting", "Craft Item"));
+  ASSERT_EQ(caves.world.inventory.items.size(), 1u);
+  EXPECT_EQ(caves.world.inventory.labels[0], "Match x 3");
+  EXPECT_EQ(caves.selectedItemIndex, 0);
+}
+
+TEST_F(CraftingWindowsTest, SearchListsOnlyRecipesOfTheMaterial) {
+  caves.craftingOpen = true;
+  search("LILYPAD");
+  ASSERT_TRUE(click("Crafting", "Search for Recipes"));
+  EXPECT_FALSE(shows("Crafting", "MATCH"));
+  EXPECT_FALSE(shows("Crafting", "CAMPFIRE"));
+  search("MATCH");
+  EXPECT_TRUE(shows("Crafting", "MATCH"));
+  EXPECT_FALSE(shows("Crafting", "CAMPFIRE"));
 }
 
 TEST_F(CraftingWindowsTest, LivingCreatureOverAContainerShowsTheContainer) {

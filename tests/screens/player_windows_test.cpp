@@ -292,6 +292,45 @@ TEST_F(PlayerWindowsTest, DataTextsAreDrawnVerbatim) {
   EXPECT_TRUE(shows("Current Item", "CraftingID::ODD_%s"));
 }
 
+// Equipping sends the selection back to the first stack, whatever label was clicked.
+TEST_F(PlayerWindowsTest, EquippingShowsTheFirstStackNext) {
+  carry("ROCK", 1);
+  carry("LEATHER_HAT", 1);
+  ASSERT_TRUE(select("Leather Hat"));
+  ASSERT_TRUE(click("Current Item", "Equip"));
+  EXPECT_EQ(caves.selectedItemIndex, 0);
+  EXPECT_EQ(caves.selectedItemName, "Leather Hat");
+  EXPECT_TRUE(shows("Current Item", "CraftingID::ROCK"));
+}
+
+TEST_F(PlayerWindowsTest, CurrentItemShowsLiquidAndDurability) {
+  carry("CANTEEN", 1);
+  Item& canteen = caves.world.inventory.items[0];
+  canteen.heldLiquid = Liquid::Water;
+  canteen.liquidAmount = 75.0f;
+  ASSERT_TRUE(select("Canteen"));
+  std::string shown = (show(), textOf("Current Item"));
+  EXPECT_NE(shown.find("[DOESNOTSTACK]Liquid:75%LiquidType:Water"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Durability"), std::string::npos);
+  EXPECT_EQ(shown.find("Holding"), std::string::npos);
+  canteen.maxDurability = 40.0f;
+  canteen.durability = 10.0f;
+  shown = (show(), textOf("Current Item"));
+  EXPECT_NE(shown.find("--Durability--25%"), std::string::npos) << shown;
+}
+
+// "Use" stays on while another stack is selected, until a choice or "Use" turns it off.
+TEST_F(PlayerWindowsTest, UseModeOutlivesTheSelection) {
+  carry("ROCK", 1);
+  carry("MEAT", 1);
+  ASSERT_TRUE(select("Rock"));
+  ASSERT_TRUE(click("Current Item", "Use"));
+  ASSERT_TRUE(select("Raw Meat"));
+  EXPECT_TRUE(shows("Current Item", "On what?"));
+  ASSERT_TRUE(click("Current Item", "Use"));
+  EXPECT_FALSE(shows("Current Item", "On what?"));
+}
+
 TEST_F(PlayerWindowsTest, EquipmentShowsOccupiedSlotsOnly) {
   caves.equipmentOpen = true;
   carry("KNIFE", 1);
