@@ -93,9 +93,9 @@ changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png
 [ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the map did not change after five steps ($changed)"
 
 hold Escape
-poll 30 area_lit 415 152 500 14 || fail "Escape did not open the settings"
+poll 30 area_lit 815 152 500 14 || fail "Escape did not open the settings"
 shot settings
-click 450 182  # "Save Game"
+click 850 182  # "Save Game"
 poll 30 test -s dat/eid/save.eid || fail "\"Save Game\" wrote no save"
 
 # A window moved just before the end keeps its new place: the layout is written at exit.
