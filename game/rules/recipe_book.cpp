@@ -19,7 +19,7 @@ Recipe readRecipe(const std::string& file, const std::string& name) {
     const std::string& ingredient = list[i];
     int32_t count = 0;
     if (i + 1 >= list.size() || !parseLeadingInt(list[i + 1], count)) {
-      vestrel::log("Recipe " + name + ": the count of " + ingredient + " is not a number; skipped.",
+      vestrel::log("Recipe " + name + ": the count of " + ingredient + " is missing or not a whole number in range; skipped.",
                    vestrel::kYellow, __LINE__);
       continue;
     }

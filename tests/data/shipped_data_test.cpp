@@ -369,4 +369,20 @@ TEST_F(ShippedDataTest, WhatTheRulesNameExistsWithTheRightProperties) {
   }
 }
 
+// Crafting takes each ingredient from one stack: an ingredient that does not stack could never
+// be held as more than one, and a recipe needing two of it could not be made.
+TEST_F(ShippedDataTest, EveryRecipeIngredientIsStackable) {
+  World world;
+  loadGameData(world);
+  world.loadRecipes();
+  ASSERT_FALSE(world.recipeBook.recipes.empty());
+  for (const auto& [name, recipe] : world.recipeBook.recipes) {
+    for (const auto& [ingredient, count] : recipe) {
+      auto definition = itemRegistry.find(ingredient);
+      ASSERT_NE(definition, itemRegistry.end()) << name << " needs " << ingredient;
+      EXPECT_TRUE(definition->second.stackable) << name << " needs " << count << " " << ingredient;
+    }
+  }
+}
+
 }  // namespace

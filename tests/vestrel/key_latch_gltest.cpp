@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -19,14 +20,25 @@ namespace {
 
 constexpr const char* kTitle = "KeyLatchProbe";
 
-// Real key presses from xdotool to the engine's window on this test's X server, sent once the
-// window has the focus. A held key stays down for glfwGetKey through the server's auto-repeat.
-std::string keyScript(const std::string& presses) {
-  return std::string("wid=$(xdotool search --sync --name ") + kTitle + " | head -n 1) && xdotool windowfocus --sync \"$wid\" && " +
-         presses + " touch keys_done";
-}
+// One step of a key script: an xdotool action, and the keys (W, S) that the window must then
+// have seen held or up in one of its frames before the next step is sent.
+struct KeyStep {
+  std::string action;  // "keydown w", "keyup s", ...
+  std::string seen;    // "W1S0": W held, S up
+};
 
-const std::string kHold = " sleep 0.4;";
+// Real key presses from xdotool to the engine's window on this test's X server. The script
+// waits until the window has the focus, then sends each step only once the window has drawn a
+// frame with the keys as the step before left them, however slow the machine: a press is never
+// over before a frame saw it. It gives up (and fails) after 60 seconds without progress.
+std::string keyScript(const std::vector<KeyStep>& steps) {
+  std::string script = std::string("wid=$(xdotool search --sync --name ") + kTitle +
+                       " | head -n 1) && xdotool windowfocus --sync \"$wid\" || exit 1; "
+                       "seen() { n=0; until [ \"$(cat keys_seen 2>/dev/null)\" = \"$1\" ]; do "
+                       "n=$((n+1)); [ $n -gt 1200 ] && exit 1; sleep 0.05; done; }; seen W0S0; ";
+  for (const KeyStep& step : steps) script += "xdotool " + step.action + " && seen " + step.seen + "; ";
+  return script + "touch keys_done";
+}
 
 struct Report {
   int key;
@@ -38,11 +50,12 @@ void PrintTo(const Report& report, std::ostream* out) {
   *out << (report.key == GLFW_KEY_W ? "W" : "S") << (report.wHeld ? " while W held" : " while W up");
 }
 
-pid_t startKeySender(const std::string& presses) {
+pid_t startKeySender(const std::vector<KeyStep>& steps) {
+  const std::string script = keyScript(steps);
   pid_t sender = fork();
   if (sender == 0) {
     setpgid(0, 0);  // its own group, so that a test that gives up can end xdotool with it
-    execl("/bin/sh", "sh", "-c", keyScript(presses).c_str(), static_cast<char*>(nullptr));
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return sender;
@@ -50,18 +63,28 @@ pid_t startKeySender(const std::string& presses) {
 
 class KeyLatchWindowTest : public caves_test::TempDirTest {
  protected:
-  // Runs the engine until the script has sent its keys; poll is called once a frame.
-  void runWithKeys(const std::string& presses, const std::function<void()>& poll) {
+  // Runs the engine until the script has sent its keys; poll is called once a frame, and then
+  // the keys that frame saw are written for the script.
+  void runWithKeys(const std::vector<KeyStep>& steps, const std::function<void()>& poll) {
     std::vector<std::string> journal;
     caves_test::ProbeApp app("keys", journal);
     app.props.title = kTitle;
     app.closeAfterUpdates = -1;
     pid_t sender = -1;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    app.onUpdate = [&](int) {
+    std::string seen;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    app.onUpdate = [&](int update) {
       GLFWwindow* window = vestrel::Engine::instance().window->glfwWindow;
-      if (sender < 0 && glfwGetWindowAttrib(window, GLFW_FOCUSED)) sender = startKeySender(presses);
+      // Keys go out once a whole frame has been drawn and the window has the focus.
+      if (sender < 0 && update > 1 && glfwGetWindowAttrib(window, GLFW_FOCUSED)) sender = startKeySender(steps);
       poll();
+      const std::string now = std::string("W") + (glfwGetKey(window, GLFW_KEY_W) == GLFW_PRESS ? "1" : "0") +
+                              "S" + (glfwGetKey(window, GLFW_KEY_S) == GLFW_PRESS ? "1" : "0");
+      if (now != seen) {
+        seen = now;
+        std::ofstream("keys_seen.new") << now;
+        std::filesystem::rename("keys_seen.new", "keys_seen");
+      }
       if (std::filesystem::exists("keys_done") || std::chrono::steady_clock::now() > deadline)
         glfwSetWindowShouldClose(window, 1);
     };
@@ -84,10 +107,11 @@ class KeyLatchWindowTest : public caves_test::TempDirTest {
 };
 
 TEST_F(KeyLatchWindowTest, HeldKeyReportsOnceAndAnotherKeyWaitsForItsRelease) {
-  std::string presses = "xdotool keydown w;" + kHold + " xdotool keyup w;" + kHold +  // one press
-                        " xdotool keydown w;" + kHold + " xdotool keydown s;" + kHold +  // S while W held
-                        " xdotool keyup w;" + kHold + " xdotool keyup s;" + kHold;
-  runWithKeys(presses, [&] {
+  const std::vector<KeyStep> steps = {
+      {"keydown w", "W1S0"}, {"keyup w", "W0S0"},                         // one press
+      {"keydown w", "W1S0"}, {"keydown s", "W1S1"}, {"keyup w", "W0S1"},  // S while W held
+      {"keyup s", "W0S0"}};
+  runWithKeys(steps, [&] {
     record(GLFW_KEY_W);
     record(GLFW_KEY_S);
   });
@@ -95,9 +119,9 @@ TEST_F(KeyLatchWindowTest, HeldKeyReportsOnceAndAnotherKeyWaitsForItsRelease) {
 }
 
 TEST_F(KeyLatchWindowTest, LatchedKeyThatIsNoLongerPolledBlocksEveryOtherKey) {
-  std::string presses = "xdotool keydown w;" + kHold + " xdotool keyup w;" + kHold + " xdotool keydown s;" +
-                        kHold + " xdotool keyup s;" + kHold;
-  runWithKeys(presses, [&] {
+  const std::vector<KeyStep> steps = {
+      {"keydown w", "W1S0"}, {"keyup w", "W0S0"}, {"keydown s", "W0S1"}, {"keyup s", "W0S0"}};
+  runWithKeys(steps, [&] {
     if (reports.empty())
       record(GLFW_KEY_W);
     else
