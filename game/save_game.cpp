@@ -1,4 +1,388 @@
-#include "game/caves.h"
+#include "game/save_game.h"
 
-void Caves::saveGame() {}
-void Caves::continueGame() {}
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "game/caves.h"
+#include "game/data/atomic_file.h"
+#include "game/rules/world.h"
+#include "game/world/chunk_file.h"
+#include "game/world/chunk_saves.h"
+#include "game/world/saved_world.h"
+#include "vestrel/audio.h"
+#include "vestrel/log.h"
+
+namespace {
+
+// The name of a slot's section in the saved document.
+const char* slotSectionName(EquipSlot slot) {
+  switch (slot) {
+    case EquipSlot::Weapon: return "weapon";
+    case EquipSlot::Hat: return "hat";
+    case EquipSlot::Shirt: return "shirt";
+    case EquipSlot::Pants: return "pants";
+    case EquipSlot::Boots: return "boots";
+    case EquipSlot::Gloves: return "gloves";
+    case EquipSlot::None: break;
+  }
+  return "";
+}
+
+bool isLiquidCode(int32_t code) { return code >= 0 && code <= static_cast<int32_t>(Liquid::Mud); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Building the document
+
+namespace {
+
+// The document stores a float as an integer truncated toward zero; a value outside int32 (which
+// no stored durability or liquid amount comes near) is clamped rather than overflowing.
+int32_t truncated(float value) {
+  if (std::isnan(value)) return 0;
+  const double limited = std::fmax(std::fmin(static_cast<double>(value), std::numeric_limits<int32_t>::max()),
+                                   std::numeric_limits<int32_t>::min());
+  return static_cast<int32_t>(limited);
+}
+
+// An id that reads back as itself: not empty, and free of the characters that end a token, a
+// list element or a section.
+bool readsBack(const std::string& id) {
+  return !id.empty() && id.find_first_of(" \t\r\n:;,\"[]{}") == std::string::npos;
+}
+
+void addStats(EidWriter& document, const World& world) {
+  const Player& player = world.player;
+  const Map& map = world.map;
+  document.addFloat("STATS", "color_r", world.inventory.clothesColor[0]);
+  document.addFloat("STATS", "color_g", world.inventory.clothesColor[1]);
+  document.addFloat("STATS", "color_b", world.inventory.clothesColor[2]);
+  document.addFloat("STATS", "health", player.health);
+  document.addFloat("STATS", "thirst", player.thirst);
+  document.addFloat("STATS", "hunger", player.hunger);
+  document.addInt("STATS", "x_pos", player.x);
+  document.addInt("STATS", "y_pos", player.y);
+  document.addInt("STATS", "biomes", map.biomeSeed);
+  document.addInt("STATS", "seed", map.landSeed);
+  std::shared_ptr<Chunk> current = map.getCurrentChunk();
+  document.addInt("STATS", "global_x", current ? current->x : map.chunkX);
+  document.addInt("STATS", "global_y", current ? current->y : map.chunkY);
+  document.addFloat("STATS", "time", world.hour);
+  document.addInt("STATS", "weather", map.weather);
+}
+
+void addSettings(EidWriter& document, const SavedSettings& settings) {
+  document.addInt("SETTINGS", "ySep", settings.ySep);
+  document.addInt("SETTINGS", "xDist", settings.xDist);
+  document.addInt("SETTINGS", "yDist", settings.yDist);
+  document.addFloat("SETTINGS", "sfxSound", settings.sfxSound);
+  document.addFloat("SETTINGS", "musicSound", settings.musicSound);
+}
+
+// One group of entries per stack in the section of its id; the ids in inventory order.
+std::vector<std::string> addStacks(EidWriter& document, const std::vector<Item>& items) {
+  std::vector<std::string> ids;
+  for (const Item& item : items) {
+    if (!readsBack(item.id)) {
+      vestrel::log("Not saved: a stack of '" + item.name + "' with the id '" + item.id + "'.", vestrel::kYellow, -1);
+      continue;
+    }
+    ids.push_back(item.id);
+    document.addInt(item.id, "count", item.amount);
+    document.addInt(item.id, "coveredIn", static_cast<int32_t>(item.coveredIn));
+    document.addInt(item.id, "ticksUntilDry", item.ticksUntilDry);
+    document.addInt(item.id, "initialTickTime", item.initialTickTime);
+    document.addInt(item.id, "durability", truncated(item.durability));
+    document.addInt(item.id, "heldLiquid", static_cast<int32_t>(item.heldLiquid));
+    if (item.heldLiquid != Liquid::None) document.addInt(item.id, "liquidAmount", truncated(item.liquidAmount));
+  }
+  return ids;
+}
+
+// A slot item keeps its liquid too, so an equipped canteen keeps its water.
+void addEquipment(EidWriter& document, const Inventory& inventory) {
+  for (EquipSlot slot : equipSlots) {
+    auto held = inventory.equipment.find(slot);
+    if (held == inventory.equipment.end()) continue;
+    const Item& item = held->second;
+    if (!readsBack(item.id)) {
+      vestrel::log(std::string("Not saved: the item in the slot ") + slotSectionName(slot) + " with the id '" +
+                       item.id + "'.",
+                   vestrel::kYellow, -1);
+      continue;
+    }
+    const std::string section = slotSectionName(slot);
+    document.addInt(section, "durability", truncated(item.durability));
+    document.addInt(section, "heldLiquid", static_cast<int32_t>(item.heldLiquid));
+    if (item.heldLiquid != Liquid::None) document.addInt(section, "liquidAmount", truncated(item.liquidAmount));
+    document.addString(section, "name", item.id);
+  }
+}
+
+std::vector<std::string> savableRecipes(const std::set<std::string>& names) {
+  std::vector<std::string> savable;
+  for (const std::string& name : names)
+    if (readsBack(name)) savable.push_back(name);
+  return savable;
+}
+
+}  // namespace
+
+EidWriter buildSaveDocument(const World& world, const SavedSettings& settings) {
+  EidWriter document;
+  document.sectionMap["STATS"];
+  document.sectionMap["SETTINGS"];
+  addStats(document, world);
+  addSettings(document, settings);
+  std::vector<std::string> ids = addStacks(document, world.inventory.items);
+  addEquipment(document, world.inventory);
+  document.addList("STATS", "savedRecipes", savableRecipes(world.recipeBook.savedRecipes));
+  document.addList("STATS", "items", ids);
+  return document;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+std::string fixedPoint(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", value);
+  return text;
+}
+
+// The chunk files first, the document last: once the document is in place every file it goes
+// with is complete. The first file that fails is named; nothing after it is written.
+std::string firstFailedWrite(const World& world, const SavedSettings& settings) {
+  for (const auto& [position, chunk] : world.map.surfaceChunks)
+    if (!chunk->saveToFile()) return chunkFilePath(position);
+  std::string error;
+  if (!writeFileAtomically(kSaveDocumentPath, serialize(buildSaveDocument(world, settings)), error)) {
+    vestrel::log(std::string("Could not write file ") + kSaveDocumentPath + ": " + error, vestrel::kRed, 358);
+    return kSaveDocumentPath;
+  }
+  vestrel::log(std::string("Wrote to file ") + kSaveDocumentPath, vestrel::kGreen, 358);
+  return "";
+}
+
+}  // namespace
+
+bool saveWorld(const World& world, const SavedSettings& settings) {
+  const auto start = std::chrono::steady_clock::now();
+  vestrel::log("Now saving...", vestrel::kGrey, -1);
+  // A chunk that left the window may still be on its way to its file.
+  waitForPendingSaves();
+  const std::string failed = firstFailedWrite(world, settings);
+  if (!failed.empty()) {
+    vestrel::log("Save failed: " + failed + " could not be written.", vestrel::kRed, 176);
+    return false;
+  }
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  vestrel::log("Save complete in " + fixedPoint(took.count()) + "ms.", vestrel::kGreen, 176);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading and checking
+
+namespace {
+
+// Reads the values of one section into locals, noting the first that is missing or out of range.
+class CheckedSection {
+ public:
+  CheckedSection(const EidSection& section, std::string& problem) : section(section), problem(problem) {}
+
+  int32_t integer(const std::string& key, int32_t lowest, int32_t highest) {
+    int32_t value = 0;
+    if (!parseLeadingInt(section.getString(key), value)) return refuse(key, "is missing or no integer");
+    if (value < lowest || value > highest)
+      return refuse(key, "lies outside " + std::to_string(lowest) + " to " + std::to_string(highest));
+    return value;
+  }
+
+  int32_t seed(const std::string& key) {
+    int32_t value = integer(key, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    return value == -1 ? refuse(key, "is -1, which would start a new world") : value;
+  }
+
+  // A finite real in lowest..highest.
+  float real(const std::string& key, float lowest = -HUGE_VALF, float highest = HUGE_VALF) {
+    float value = finite(key);
+    return value < lowest || value > highest ? refuse(key, "lies outside its range") : value;
+  }
+
+  // A finite real from lowest up to, not including, `below`.
+  float realBelow(const std::string& key, float lowest, float below) {
+    float value = finite(key);
+    return value < lowest || value >= below ? refuse(key, "lies outside its range") : value;
+  }
+
+  float positive(const std::string& key) {
+    float value = finite(key);
+    return value > 0.0f ? value : refuse(key, "is not above 0");
+  }
+
+ private:
+  float finite(const std::string& key) {
+    float value = 0.0f;
+    if (!parseLeadingFloat(section.getString(key), value) || !std::isfinite(value))
+      return refuse(key, "is missing or no finite number");
+    return value;
+  }
+
+  int32_t refuse(const std::string& key, const std::string& why) {
+    if (problem.empty()) problem = section.name + " " + key + " " + why;
+    return 0;
+  }
+
+  const EidSection& section;
+  std::string& problem;
+};
+
+void readStats(const EidSection& stats, SavedGame& saved, std::string& problem) {
+  CheckedSection values(stats, problem);
+  saved.x = values.integer("x_pos", 0, kChunkSize - 1);
+  saved.y = values.integer("y_pos", 0, kChunkSize - 1);
+  saved.chunkX = values.integer("global_x", 0, 499);
+  saved.chunkY = values.integer("global_y", 0, 499);
+  saved.landSeed = values.seed("seed");
+  saved.biomeSeed = values.seed("biomes");
+  saved.weather = values.integer("weather", 0, 2);
+  saved.hour = values.realBelow("time", 0.0f, 24.0f);
+  saved.health = values.positive("health");
+  saved.thirst = values.real("thirst");
+  saved.hunger = values.real("hunger");
+  saved.clothesColor = {values.real("color_r"), values.real("color_g"), values.real("color_b")};
+  saved.savedRecipes = stats.getList("savedRecipes");
+}
+
+void readSettings(const EidSection& section, SavedSettings& settings, std::string& problem) {
+  CheckedSection values(section, problem);
+  settings.ySep = values.integer("ySep", 0, 20);
+  settings.xDist = values.integer("xDist", 1, 40);
+  settings.yDist = values.integer("yDist", 1, 40);
+  settings.sfxSound = values.real("sfxSound", 0.0f, 1.0f);
+  settings.musicSound = values.real("musicSound", 0.0f, 1.0f);
+}
+
+// The item a slot section equips, or none (with a log line) when it names no item of that slot.
+// A section without the liquid keys, as older saves have, keeps the definition's liquid.
+std::optional<Item> readSlotItem(const EidSection& section, EquipSlot slot) {
+  const std::string id = section.getString("name");
+  if (id.empty()) return std::nullopt;
+  auto definition = itemRegistry.find(id);
+  const std::string refused = "Skipped the saved " + section.name + " '" + id + "': ";
+  if (definition == itemRegistry.end()) {
+    vestrel::log(refused + "no item has that id.", vestrel::kYellow, -1);
+    return std::nullopt;
+  }
+  if (definition->second.equipType != slot) {
+    vestrel::log(refused + "it is not worn in that slot.", vestrel::kYellow, -1);
+    return std::nullopt;
+  }
+  Item item = definition->second;
+  item.durability = static_cast<float>(section.getInt("durability"));
+  if (section.values.count("heldLiquid") != 0) {
+    const int32_t liquid = section.getInt("heldLiquid");
+    const float amount = liquid != 0 ? section.getFloat("liquidAmount") : item.liquidAmount;
+    if (!isLiquidCode(liquid) || !std::isfinite(amount)) {
+      vestrel::log(refused + "its liquid cannot be right.", vestrel::kYellow, -1);
+      return std::nullopt;
+    }
+    item.heldLiquid = static_cast<Liquid>(liquid);
+    item.liquidAmount = amount;
+  }
+  return item;
+}
+
+void readEquipment(const EidDocument& document, SavedGame& saved) {
+  for (EquipSlot slot : equipSlots) {
+    EidSection section;
+    if (!document.section(slotSectionName(slot), section)) continue;
+    if (std::optional<Item> item = readSlotItem(section, slot)) saved.equipment.push_back(std::move(*item));
+  }
+}
+
+std::optional<SavedGame> refuseToContinue(const std::string& why) {
+  vestrel::log(std::string("Cannot continue: ") + kSaveDocumentPath + " " + why + ".", vestrel::kRed, -1);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SavedGame> readSavedGame() {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(kSaveDocumentPath, error)) return refuseToContinue("does not exist");
+  SavedGame saved;
+  if (!readDocument(kSaveDocumentName, saved.document)) return refuseToContinue("cannot be read");
+  EidSection settings;
+  if (!saved.document.section("STATS", saved.stats) || !saved.document.section("SETTINGS", settings))
+    return refuseToContinue("is no saved game (it lacks STATS or SETTINGS)");
+  std::string problem;
+  readStats(saved.stats, saved, problem);
+  readSettings(settings, saved.settings, problem);
+  if (!problem.empty()) return refuseToContinue("is damaged: " + problem);
+  readEquipment(saved.document, saved);
+  return saved;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Continuing
+
+namespace {
+
+// startGame loads the recipes, so the saved names are checked against the book after it.
+void addSavedRecipes(RecipeBook& book, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (book.recipes.count(name) == 0) {
+      vestrel::log("Skipped the saved recipe '" + name + "': there is no such recipe.", vestrel::kYellow, -1);
+      continue;
+    }
+    book.savedRecipes.insert(name);
+  }
+}
+
+}  // namespace
+
+void startSavedGame(World& world, const SavedGame& saved) {
+  world.player.health = saved.health;
+  world.player.thirst = saved.thirst;
+  world.player.hunger = saved.hunger;
+  world.map.chunkX = saved.chunkX;
+  world.map.chunkY = saved.chunkY;
+  world.inventory.clothesColor = saved.clothesColor;
+  world.inventory.loadFromSave(saved.stats, saved.document);
+  world.startGame(saved.x, saved.y, 0.5f, saved.landSeed, saved.biomeSeed);
+  addSavedRecipes(world.recipeBook, saved.savedRecipes);
+  world.hour = saved.hour;
+  world.lastBgBiome = 6;
+  world.map.setWeather(saved.weather);
+  for (const Item& item : saved.equipment) world.inventory.equipment[item.equipType] = item;
+  world.inventory.removeEmpty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The application's save and continue
+
+void Caves::saveGame() { saveWorld(world, {ySep, xDist, yDist, sfxSound, musicSound}); }
+
+void Caves::continueGame() {
+  std::optional<SavedGame> saved = readSavedGame();
+  if (!saved) return;
+  removeStrayTemporaries();
+  startSavedGame(world, *saved);
+  gameState = GameState::Playing;
+  ySep = saved->settings.ySep;
+  xDist = saved->settings.xDist;
+  yDist = saved->settings.yDist;
+  sfxSound = saved->settings.sfxSound;
+  vestrel::setMasterVolume(sfxSound);
+  musicSound = saved->settings.musicSound;
+  vestrel::setTrackVolume(musicSound, "ambient_day");
+}

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The whole program in a real window, driven by real clicks and key presses: the title screen,
-# "New Game", "Start", a few steps, Escape, "Save Game", a window moved, then Ctrl+C (SIGINT).
-# Checks the screenshots, the files the game leaves and its log.
+# "New Game", "Start", a few steps, Escape, "Save Game", a window moved, then Ctrl+C (SIGINT);
+# then a second run that continues the saved game. Checks the screenshots, the files the game
+# leaves and its log.
 # Usage, under an X server of its own (tests/with_xvfb.sh): game_window_test.sh CAVES SOURCE_DIR
 # Screenshots and files stay in ./game_window for a look afterwards.
 set -u
@@ -49,15 +50,29 @@ area_dark() { ! area_lit "$@"; }
 hold() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
 
-ALSOFT_DRIVERS=null "$game" >game_output.txt 2>&1 &
-pid=$!
+# Starts the game and waits for its title screen and for the focus.
+start_game() {
+  ALSOFT_DRIVERS=null "$game" >game_output.txt 2>&1 &
+  pid=$!
+  poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
+  wid=$(xdotool search --name '^Caves$' | head -n 1)
+  # The shipped layout puts "Menu" at (570, 150); its title bar is lit from the first frame on.
+  poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  poll 60 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$wid\" ]" || fail "the window never had the focus"
+}
 
-poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
-wid=$(xdotool search --name '^Caves$' | head -n 1)
-# The shipped layout puts "Menu" at (570, 150); its title bar is lit from the first frame on.
-poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
-xdotool windowfocus --sync "$wid" 2>/dev/null
-poll 60 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$wid\" ]" || fail "the window never had the focus"
+# Ends the game as Ctrl+C in its console does, and waits for a clean end.
+stop_game() {
+  kill -INT "$pid"
+  poll 60 sh -c "! kill -0 $pid" || fail "the program did not end on SIGINT"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+start_game
 [ -f imgui.ini ] || fail "no layout was installed on the first run"
 shot title_screen
 
@@ -78,9 +93,10 @@ changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png
 [ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the map did not change after five steps ($changed)"
 
 hold Escape
-poll 30 area_lit 415 152 500 14 || fail "Escape did not open the settings"
+poll 30 area_lit 815 152 500 14 || fail "Escape did not open the settings"
 shot settings
-click 450 182  # "Save Game"
+click 850 182  # "Save Game"
+poll 30 test -s dat/eid/save.eid || fail "\"Save Game\" wrote no save"
 
 # A window moved just before the end keeps its new place: the layout is written at exit.
 xdotool mousemove 830 18; sleep 0.2
@@ -89,16 +105,21 @@ xdotool mousemove 880 60; sleep 0.3
 xdotool mousemove 900 80; sleep 0.3
 xdotool mouseup 1; sleep 0.3
 
-kill -INT "$pid"
-poll 60 sh -c "! kill -0 $pid" || fail "the program did not end on SIGINT"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+rm dat/eid/save.eid
+stop_game
+[ -s dat/eid/save.eid ] || fail "the game was not saved at the end of a run while playing"
 
 grep -q "Done!" output_log.txt || fail "output_log.txt lacks the start-up line"
 grep -q "Succesfully added scene named 'TEST'" output_log.txt || fail "the scene was not added"
 if grep -q "Could not load font file" output_log.txt; then fail "a font was missing"; fi
 awk '/^\[Window\]\[Stats\]/ { s = 1; next } s && /^Pos=/ { print; exit }' imgui.ini | grep -q "Pos=850,72" ||
   fail "the moved window's place was not saved: $(grep -A1 '\[Stats\]' imgui.ini | tail -n 1)"
+mv output_log.txt first_run_log.txt
+
+start_game
+click 620 216  # "Continue Game"
+poll 30 area_lit 15 12 740 14 || fail "\"Continue Game\" did not resume play"
+shot continued
+stop_game
+grep -q "Done!" output_log.txt || fail "the second run lacks the start-up line"
 echo "1 passed, 0 failed"

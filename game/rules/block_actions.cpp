@@ -60,9 +60,8 @@ bool putSelectedInContainer(Container& container, Inventory& inventory,
                             const std::string& selectedName, int32_t& selectedIndex) {
   const Item* stack = selectedStack(inventory, selectedName, selectedIndex);
   if (!stack) return false;
-  const std::string id = stack->id;
   if (!container.addItem(*stack, 1)) return false;
-  if (inventory.removeOne(id)) selectedIndex = 0;
+  if (inventory.removeOneAt(selectedIndex)) selectedIndex = 0;
   return true;
 }
 
@@ -81,7 +80,7 @@ void dropSelectedItem(World& world, Tile& tile, const std::string& selectedName,
   // A tile holds one container: a second would be listed in the chunk but never reached.
   if (bringsContainer(id) && !tile.container)
     if (Chunk* holder = chunkHolding(world.map, tile)) holder->addContainer(tile);
-  if (world.inventory.removeOne(id)) selectedIndex = 0;
+  if (world.inventory.removeOneAt(selectedIndex)) selectedIndex = 0;
 }
 
 bool collectTile(World& world, Tile& tile) {

@@ -9,6 +9,9 @@
 #include "game/data/tile.h"
 #include "game/rules/player.h"
 
+struct EidDocument;
+struct EidSection;
+
 // The slots in the order in which saving and continuing walk them.
 extern const std::vector<EquipSlot> equipSlots;
 
@@ -54,6 +57,11 @@ class Inventory {
   // Applies the stack's consume effect (mode 1) or use effect (mode 0) to the player; true when
   // it applied. The caller takes a consumed unit away.
   bool applyEffect(int32_t mode, Item& item, Player& player);
+
+  // Appends the stacks a saved game lists in its STATS section's `items`, each read from the
+  // item section of its id in the saved document, unmerged and labelled with its plain name.
+  // Ids without a definition and stacks with impossible values are skipped with a log line.
+  void loadFromSave(const EidSection& stats, const EidDocument& document);
 
   std::vector<std::string> labels;  // one display line per stack, in the order of items
   Rgb clothesColor = {0.0f, 0.0f, 0.0f};

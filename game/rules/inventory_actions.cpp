@@ -11,11 +11,11 @@ bool selectable(const Inventory& inventory, const std::string& selectedName, int
          inventory.items[static_cast<size_t>(selectedIndex)].amount >= 1;
 }
 
-// Takes one unit of a consumable the way every use does, through removeOne, so that label and
+// Takes one unit of a consumable from the selected stack, through removeOneAt, so that label and
 // list stay in step; an emptied stack leaves and the selection follows the stacks below it.
 void useUpOne(Inventory& inventory, const Item& used, int32_t& selectedIndex) {
   if (!used.consumable) return;
-  if (inventory.removeOne(used.id)) --selectedIndex;
+  if (inventory.removeOneAt(selectedIndex)) --selectedIndex;
 }
 
 std::string consumeSound(EffectType type) {

@@ -6,7 +6,7 @@
 #include "game/rules/creatures.h"
 #include "game/rules/dice.h"
 #include "game/rules/world.h"
-#include "game/world/chunk_file.h"
+#include "game/world/saved_world.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -51,9 +51,9 @@ void World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed,
 
   if (landSeed == -1) {
     // A new world: the old world's chunks must not outlive their files, or they would be
-    // written back and return in the new world.
+    // written back and return in the new world; its save document goes with them.
     map.discardChunks();
-    deleteMapFiles();
+    deleteSavedWorld();
   }
   tickInterval = tickSeconds * 1000.0f;
   rainInterval = tickInterval / 10.0f;

@@ -1,7 +1,6 @@
 #include "game/world/chunk_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "game/data/atomic_file.h"
 #include "game/world/chunk.h"
 #include "game/world/chunk_saves.h"
 #include "game/data/item.h"
@@ -261,51 +261,16 @@ std::optional<std::string> existingChunkFile(Position chunk) {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-namespace {
-
-void logWriteFailure(const std::string& path, const std::string& reason) {
-  vestrel::log("Could not write chunk file " + path + ": " + reason, vestrel::kRed, -1);
-}
-
-// Writes under a temporary name and renames it into place, so the file at `path` is always
-// either the previous complete file or the new complete one.
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-  static std::atomic<uint64_t> nextTemporary{0};
-  std::error_code error;
-  fs::create_directories(fs::path(path).parent_path(), error);
-  std::string temporary = path + ".tmp" + std::to_string(nextTemporary++);
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      logWriteFailure(path, "cannot create " + temporary);
-      return false;
-    }
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.flush();
-    if (!file) {
-      file.close();
-      fs::remove(temporary, error);
-      logWriteFailure(path, "writing failed");
-      return false;
-    }
-  }
-  fs::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    logWriteFailure(path, error.message());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool Chunk::saveToFile() const {
   std::string bytes;
   bytes.reserve(kChunkTiles * (kTileSaveFixedBytes + 12));  // 12: the name "NULL" and its length
   for (const Tile& tile : tiles) makeTileSave(tile).write(bytes);
-  return writeFileAtomically(chunkFilePath({x, y}), bytes);
+  // The file at the path is always the previous complete file or the new one, even after a kill
+  // or a power cut.
+  std::string error;
+  if (writeFileAtomically(chunkFilePath({x, y}), bytes, error)) return true;
+  vestrel::log("Could not write chunk file " + chunkFilePath({x, y}) + ": " + error, vestrel::kRed, -1);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -123,5 +123,20 @@ TEST_F(BlockActionsTest, FullContainerTakesNothing) {
   EXPECT_EQ(counts("ROCK"), (ItemCounts{1, 0, 0, 0, 0}));
 }
 
+// Of two canteens the selected full one goes into the chest: the empty one stays carried and no
+// water is made.
+TEST_F(BlockActionsTest, PutTakesTheSelectedStackNotTheFirstOfItsId) {
+  carry("CANTEEN", 2);
+  world().inventory.items[1].heldLiquid = Liquid::Water;
+  world().inventory.items[1].liquidAmount = 100.0f;
+  Container& container = chunk->addContainer(tileAt(8, 8));
+  int32_t index = 1;
+  ASSERT_TRUE(putSelectedInContainer(container, world().inventory, world().inventory.labels[1], index));
+  ASSERT_EQ(container.items.size(), 1u);
+  EXPECT_EQ(container.items[0].liquidAmount, 100.0f);
+  ASSERT_EQ(world().inventory.items.size(), 1u);
+  EXPECT_EQ(world().inventory.items[0].liquidAmount, 0.0f);
+}
+
 }  // namespace
 }  // namespace caves_test

@@ -116,6 +116,19 @@ TEST_F(MapViewTest, ItemsAreDrawnInTheirLayerAndAnUnknownItemIsAMark) {
   EXPECT_TRUE(caves->mobCellPositions.empty());
 }
 
+// Data texts are drawn as they stand: Scrap's "%" would vanish if it were used as a format.
+TEST_F(MapViewTest, AnItemGlyphIsDrawnVerbatim) {
+  Chunk& chunk = addChunk();
+  Tile& scrap = chunk.tiles[tileIndex(6, 6)];
+  scrap.hasItem = true;
+  scrap.itemName = "SCRAP";
+  ASSERT_EQ(caves->world.itemSprites.at("SCRAP"), "%");
+  drawScreen();
+  std::vector<DrawnGlyph> items = itemLayer();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].text, "%");
+}
+
 TEST_F(MapViewTest, RainMarksCoverCreaturesButNotThePlayer) {
   Chunk& chunk = addChunk();
   placeMob(chunk, MobKind::Chicken, 2, 2).health = 5.0f;

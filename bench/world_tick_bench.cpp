@@ -1,0 +1,145 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/data/item_loader.h"
+#include "game/data/tile_loader.h"
+#include "game/rules/world.h"
+#include "game/world/chunk_saves.h"
+#include "vestrel/vestrel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs from a fresh directory with the shipped definitions and data (CAVES_SOURCE_DIR, else the
+// working directory, is the source tree); chunk files are written below it.
+class TickBenchDirectory {
+ public:
+  TickBenchDirectory() {
+    const char* source = std::getenv("CAVES_SOURCE_DIR");
+    fs::path sourceDir = fs::absolute(source ? source : ".");
+    dir = fs::temp_directory_path() / ("caves_tick_bench_" + std::to_string(std::rand()));
+    fs::create_directories(dir / "dat" / "map");
+    fs::copy(sourceDir / "dat" / "eid", dir / "dat" / "eid", fs::copy_options::recursive);
+    fs::copy(sourceDir / "dat" / "sounds", dir / "dat" / "sounds", fs::copy_options::recursive);
+    fs::current_path(dir);
+    std::map<std::string, std::string> sprites;
+    loadTiles();
+    loadItems(sprites);
+  }
+  ~TickBenchDirectory() {
+    waitForPendingSaves();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+ private:
+  fs::path dir;
+};
+
+// A game loaded around (250, 250) in the rain, a light-giving weapon in hand, one stack of every
+// item carried and the player soaked, so that every part of the tick does its work.
+World& rainyWorld() {
+  static TickBenchDirectory directory;
+  static World world;
+  static bool started = false;
+  if (started) return world;
+  std::srand(42);
+  world.startGame(10, 10, 0.5f, 77, 88);
+  world.map.setWeather(1);
+  world.map.weatherTicks = 1 << 30;
+  Item lamp = itemRegistry.at("LIGHTER");
+  lamp.emissionDistance = std::max(lamp.emissionDistance, 5);
+  world.inventory.equipment[EquipSlot::Weapon] = lamp;
+  for (const auto& [id, item] : itemRegistry) world.inventory.addItem(item);
+  world.player.health = world.player.thirst = world.player.hunger = 1e9f;
+  for (int step = 0; step < 300; ++step) world.updateRain();  // drops all the way down
+  started = true;
+  return world;
+}
+
+void keepSoaked(World& world) {
+  world.player.coveredIn = Liquid::Water;
+  world.player.coveredTicks = 0;
+}
+
+// Times each iteration by hand and reports the 99th percentile beside the mean.
+class Percentiles {
+ public:
+  void add(double microseconds) { samples.push_back(microseconds); }
+  void report(benchmark::State& state) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["p50_us"] = samples[samples.size() / 2];
+    state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  }
+
+ private:
+  std::vector<double> samples;
+};
+
+double microsecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A frame whose tick runs a world update (with its rain step and the carried light).
+void BM_WorldUpdate(benchmark::State& state) {
+  World& world = rainyWorld();
+  vestrel::Engine& engine = vestrel::Engine::instance();
+  Percentiles times;
+  for (auto _ : state) {
+    keepSoaked(world);
+    world.rainElapsed = world.rainInterval;
+    engine.deltaTimeMs = world.tickInterval;
+    const auto start = std::chrono::steady_clock::now();
+    world.tick();
+    const double elapsed = microsecondsSince(start);
+    state.SetIterationTime(elapsed / 1e6);
+    times.add(elapsed);
+  }
+  times.report(state);
+}
+BENCHMARK(BM_WorldUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A frame of play between updates and rain steps: the timers and the carried light.
+void BM_FrameTickWithoutUpdate(benchmark::State& state) {
+  World& world = rainyWorld();
+  vestrel::Engine& engine = vestrel::Engine::instance();
+  engine.deltaTimeMs = 1.0;
+  Percentiles times;
+  for (auto _ : state) {
+    world.tickElapsed = 0.0;
+    world.rainElapsed = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    world.tick();
+    const double elapsed = microsecondsSince(start);
+    state.SetIterationTime(elapsed / 1e6);
+    times.add(elapsed);
+  }
+  times.report(state);
+}
+BENCHMARK(BM_FrameTickWithoutUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One rain step over a grid full of falling drops.
+void BM_UpdateRain(benchmark::State& state) {
+  World& world = rainyWorld();
+  Percentiles times;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    world.updateRain();
+    const double elapsed = microsecondsSince(start);
+    state.SetIterationTime(elapsed / 1e6);
+    times.add(elapsed);
+  }
+  times.report(state);
+}
+BENCHMARK(BM_UpdateRain)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "game/data/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "vestrel/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lastError() { return std::strerror(errno); }
+
+bool writeAll(int descriptor, const std::string& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t now = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (now < 0 && errno == EINTR) continue;
+    if (now <= 0) return false;
+    written += static_cast<size_t>(now);
+  }
+  return true;
+}
+
+// Writes and flushes the bytes to a new file; the file is closed in every case.
+bool writeAndSync(const std::string& path, const std::string& bytes, std::string& error) {
+  int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    error = "cannot create " + path + ": " + lastError();
+    return false;
+  }
+  bool written = writeAll(descriptor, bytes);
+  if (!written) error = "cannot write " + path + ": " + lastError();
+  if (written && ::fsync(descriptor) != 0) {
+    error = "cannot flush " + path + ": " + lastError();
+    written = false;
+  }
+  if (::close(descriptor) != 0 && written) {
+    error = "cannot close " + path + ": " + lastError();
+    written = false;
+  }
+  return written;
+}
+
+// Makes a rename inside the folder durable. A file system that cannot flush a folder says so
+// with EINVAL; its renames are as durable as it makes them.
+bool syncFolder(const fs::path& folder, std::string& error) {
+  std::string name = folder.empty() ? "." : folder.string();
+  int descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = "cannot open the folder " + name + ": " + lastError();
+    return false;
+  }
+  bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+  if (!synced) error = "cannot flush the folder " + name + ": " + lastError();
+  ::close(descriptor);
+  return synced;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+  static std::atomic<uint64_t> nextTemporary{0};
+  const fs::path folder = fs::path(path).parent_path();
+  std::error_code ignored;
+  if (!folder.empty()) fs::create_directories(folder, ignored);
+  const std::string temporary = path + ".tmp" + std::to_string(nextTemporary++);
+  if (!writeAndSync(temporary, bytes, error)) {
+    fs::remove(temporary, ignored);
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = "cannot rename " + temporary + " to " + path + ": " + lastError();
+    fs::remove(temporary, ignored);
+    return false;
+  }
+  return syncFolder(folder, error);
+}
+
+bool isTemporaryFileName(const std::string& fileName) {
+  const std::string marker = ".tmp";
+  size_t at = fileName.rfind(marker);
+  if (at == std::string::npos || at + marker.size() == fileName.size()) return false;
+  for (size_t n = at + marker.size(); n < fileName.size(); ++n)
+    if (fileName[n] < '0' || fileName[n] > '9') return false;
+  return true;
+}
+
+void removeTemporaryFiles(const std::string& folder) {
+  std::error_code error;
+  std::vector<fs::path> unfinished;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::error_code statusError;
+    if (entry->is_regular_file(statusError) && isTemporaryFileName(entry->path().filename().string()))
+      unfinished.push_back(entry->path());
+  }
+  for (const fs::path& path : unfinished) {
+    std::error_code removeError;
+    if (fs::remove(path, removeError))
+      vestrel::log("Removed the unfinished file " + path.string(), vestrel::kGrey, -1);
+  }
+}

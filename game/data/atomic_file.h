@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+// Replaces the file at `path` with `bytes` so that, whatever moment the program is killed or the
+// power fails, the path holds either the previous complete file or the new complete one: the
+// bytes go to a temporary file beside it ("<path>.tmp<N>"), which is flushed to disk, renamed
+// into place and its folder flushed after the rename. Makes the folder when it is missing.
+// False, with the reason in `error`, when any step fails; the temporary file is then removed.
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+// True for a name that writeFileAtomically gives its temporary files: it ends in ".tmp" and digits.
+bool isTemporaryFileName(const std::string& fileName);
+
+// Removes every temporary file of writeFileAtomically from the folder (not its subfolders): what a
+// write cut short by a kill left behind. A missing folder is no error.
+void removeTemporaryFiles(const std::string& folder);

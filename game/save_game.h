@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/data/color.h"
+#include "game/data/eid.h"
+#include "game/data/eid_document.h"
+#include "game/data/eid_writer.h"
+#include "game/data/item.h"
+
+class World;
+
+// The application's settings that a saved game keeps.
+struct SavedSettings {
+  int32_t ySep = 2;
+  int32_t xDist = 15;
+  int32_t yDist = 15;
+  float sfxSound = 1.0f;
+  float musicSound = 1.0f;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+// The saved game's document for the world and the settings: STATS, SETTINGS, a section per
+// carried item id and one per occupied equipment slot. Stacks and slot items whose id could not
+// be read back (empty, or holding a separator of the format) are left out with a log line.
+EidWriter buildSaveDocument(const World& world, const SavedSettings& settings);
+
+// Saves the game: waits for the pending chunk saves, writes the file of every loaded surface
+// chunk, then the document as the last step, each file replaced whole or not at all. Logs
+// "Save complete in ...ms." only when every write succeeded, otherwise a red line naming the file
+// that failed (the document is then not written). True when the game was saved.
+bool saveWorld(const World& world, const SavedSettings& settings);
+
+// ---------------------------------------------------------------------------------------------
+// Continuing
+
+// A saved game as read and checked, before anything of it reaches the world.
+struct SavedGame {
+  int32_t x = 0;  // the player's local position, 0 to 29
+  int32_t y = 0;
+  int32_t chunkX = 0;  // the current chunk, 0 to 499
+  int32_t chunkY = 0;
+  int32_t landSeed = 0;   // never -1, which would ask for a new world
+  int32_t biomeSeed = 0;
+  int32_t weather = 0;    // 0 to 2
+  float hour = 0.0f;      // 0 to below 24
+  float health = 0.0f;    // above 0
+  float thirst = 0.0f;
+  float hunger = 0.0f;
+  Rgb clothesColor = {0.0f, 0.0f, 0.0f};
+  SavedSettings settings;  // each within its slider's range
+  std::vector<std::string> savedRecipes;
+  std::vector<Item> equipment;  // known items, each in the section of its own slot, in slot order
+  EidSection stats;       // for the carried stacks (Inventory::loadFromSave)
+  EidDocument document;
+};
+
+// Reads "dat/eid/save.eid" once and checks every value; none, with a red line, when the file is
+// missing or unreadable, is no saved game, or holds a value that no game can have.
+std::optional<SavedGame> readSavedGame();
+
+// Continues the world from a checked saved game: the player's needs, the chunk position and
+// colour, the carried stacks appended, startGame at the saved position and seeds, the saved
+// recipes that are recipes, the hour, the weather, the saved equipment and removeEmpty.
+void startSavedGame(World& world, const SavedGame& saved);

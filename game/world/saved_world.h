@@ -1,0 +1,17 @@
+#pragma once
+
+// A saved game is its document and the chunk files of "dat/map"; these calls remove its files.
+
+// The saved game's document, beside the data files it is read with.
+inline constexpr const char* kSaveDocumentPath = "dat/eid/save.eid";
+// The document's name as the .eid reader takes it (relative to "dat/eid/").
+inline constexpr const char* kSaveDocumentName = "save.eid";
+
+// Removes the saved game for a new world, once the old world's chunks have left memory: first the
+// document, so that a kill part-way leaves no document that "Continue Game" would resume over
+// half-deleted chunk files, then every chunk file (deleteMapFiles).
+void deleteSavedWorld();
+
+// Removes the temporary files that writes cut short by a kill left in "dat/map" and "dat/eid",
+// after every pending chunk save has finished. Called when a game starts or continues.
+void removeStrayTemporaries();

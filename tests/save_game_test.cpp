@@ -1,0 +1,533 @@
+#include "game/save_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/caves.h"
+#include "game/data/atomic_file.h"
+#include "game/rules/world.h"
+#include "game/world/chunk_file.h"
+#include "game/world/chunk_saves.h"
+#include "game/world/saved_world.h"
+#include "tests/world/world_test_support.h"
+#include "vestrel/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Item definition(const std::string& id) { return itemRegistry.at(id); }
+
+// A world in a state chosen to touch every part of the document: a stack that is covered in mud
+// and drying, two canteens of one id (one holding water), boots with a broken-off durability and
+// two saved recipes. No chunk is loaded.
+void setKnownState(World& world) {
+  world.player.health = 87.5f;
+  world.player.thirst = 60.25f;
+  world.player.hunger = 40.0f;
+  world.player.x = 12;
+  world.player.y = 7;
+  world.map.biomeSeed = 1234;
+  world.map.landSeed = 5678;
+  world.map.chunkX = 251;
+  world.map.chunkY = 249;
+  world.map.weather = 1;
+  world.hour = 21.5f;
+  world.inventory.clothesColor = {0.25f, 0.5f, 0.75f};
+  Item rock = definition("ROCK");
+  rock.amount = 3;
+  rock.coveredIn = Liquid::Mud;
+  rock.ticksUntilDry = 5;
+  rock.initialTickTime = 10;
+  rock.durability = -1.0f;
+  Item fullCanteen = definition("CANTEEN");
+  fullCanteen.heldLiquid = Liquid::Water;
+  fullCanteen.liquidAmount = 75.0f;
+  Item emptyCanteen = definition("CANTEEN");
+  emptyCanteen.durability = 30.9f;
+  world.inventory.items = {rock, fullCanteen, emptyCanteen};
+  world.inventory.labels = {"Rock x 3", "Canteen", "Canteen"};
+  Item boots = definition("LEATHER_BOOTS");
+  boots.durability = 12.7f;
+  world.inventory.equipment[EquipSlot::Boots] = boots;
+  world.recipeBook.savedRecipes = {"CAMPFIRE", "BANDAGE"};
+}
+
+const SavedSettings kKnownSettings{3, 20, 25, 0.5f, 0.75f};
+
+// The recipes that startGame loads, for worlds whose recipe book is still empty.
+void addKnownRecipes(World& world) {
+  world.recipeBook.recipes["CAMPFIRE"] = {{"STICK", 3}, {"ROCK", 2}};
+  world.recipeBook.recipes["BANDAGE"] = {{"OLD_CLOTH", 1}};
+}
+
+class SaveGameTest : public caves_test::WorldTest {
+ protected:
+  void TearDown() override {
+    waitForPendingSaves();
+    caves_test::WorldTest::TearDown();
+  }
+
+  static int loggedSince(size_t from, const std::string& text) {
+    int count = 0;
+    for (size_t n = from; n < vestrel::logHistory.size(); ++n)
+      if (vestrel::logHistory[n].find(text) != std::string::npos) ++count;
+    return count;
+  }
+
+  // The saved document of the known state.
+  std::string knownDocument() const {
+    World world;
+    setKnownState(world);
+    return serialize(buildSaveDocument(world, kKnownSettings));
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The document
+
+TEST_F(SaveGameTest, TheDocumentOfAKnownStateHasTheseBytes) {
+  const std::string expected =
+      "CANTEEN {\n"
+      "count : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\n"
+      "heldLiquid : 1;\nliquidAmount : 75;\n"
+      "count : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : 30;\n"
+      "heldLiquid : 0;\n"
+      "}\n"
+      "ROCK {\n"
+      "count : 3;\ncoveredIn : 5;\nticksUntilDry : 5;\ninitialTickTime : 10;\ndurability : -1;\n"
+      "heldLiquid : 0;\n"
+      "}\n"
+      "SETTINGS {\n"
+      "ySep : 3;\nxDist : 20;\nyDist : 25;\nsfxSound : 0.500000;\nmusicSound : 0.750000;\n"
+      "}\n"
+      "STATS {\n"
+      "x_pos : 12;\ny_pos : 7;\nbiomes : 1234;\nseed : 5678;\nglobal_x : 251;\nglobal_y : 249;\n"
+      "weather : 1;\n"
+      "color_r : 0.250000;\ncolor_g : 0.500000;\ncolor_b : 0.750000;\nhealth : 87.500000;\n"
+      "thirst : 60.250000;\nhunger : 40.000000;\ntime : 21.500000;\n"
+      "items : [ROCK,CANTEEN,CANTEEN];\n"
+      "savedRecipes : [BANDAGE,CAMPFIRE];\n"
+      "}\n"
+      "boots {\n"
+      "durability : 12;\nheldLiquid : 0;\nname : \"LEATHER_BOOTS\";\n"
+      "}\n"
+      "\n";
+  EXPECT_EQ(knownDocument(), expected);
+}
+
+TEST_F(SaveGameTest, NothingCarriedGivesStatsAndSettingsAloneWithAnEmptyItemList) {
+  World world;
+  const std::string text = serialize(buildSaveDocument(world, {}));
+  EXPECT_EQ(text.find("SETTINGS {"), 0u);
+  EXPECT_NE(text.find("STATS {"), std::string::npos);
+  EXPECT_NE(text.find("items : [];"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '{'), 2);
+}
+
+TEST_F(SaveGameTest, AStackOrSlotItemWithoutAnIdIsNotWritten) {
+  World world;
+  Item unknown;  // what a lookup that inserted a default entry used to give
+  world.inventory.items = {unknown, definition("ROCK")};
+  world.inventory.equipment[EquipSlot::Hat] = unknown;
+  size_t logStart = vestrel::logHistory.size();
+  const std::string text = serialize(buildSaveDocument(world, {}));
+  EXPECT_NE(text.find("items : [ROCK];"), std::string::npos);
+  EXPECT_EQ(text.find("hat {"), std::string::npos);
+  EXPECT_EQ(text.find(" {\ncount"), text.find("ROCK {\ncount") + 4);
+  EXPECT_EQ(loggedSince(logStart, "Not saved"), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+TEST_F(SaveGameTest, SavingWritesTheDocumentAndEveryLoadedChunkAndLeavesThemLoaded) {
+  World world;
+  setKnownState(world);
+  world.map.chunkX = 250;
+  world.map.chunkY = 250;
+  world.map.setup(11, 22);
+  ASSERT_EQ(world.map.surfaceChunks.size(), 9u);
+  Tile* marked = world.map.tileAt(3, 4);
+  marked->hasItem = true;
+  marked->itemName = "ROCK";
+  size_t logStart = vestrel::logHistory.size();
+  ASSERT_TRUE(saveWorld(world, kKnownSettings));
+  EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), serialize(buildSaveDocument(world, kKnownSettings)));
+  for (const auto& [position, chunk] : world.map.surfaceChunks) {
+    EXPECT_TRUE(fs::exists(chunkFilePath(position))) << chunkFilePath(position);
+    EXPECT_EQ(chunk->tiles.size(), 900u);
+  }
+  EXPECT_EQ(world.map.tileAt(3, 4)->itemName, "ROCK");
+  auto reread = std::make_shared<Chunk>();
+  reread->loadFromFile({250, 250});
+  EXPECT_EQ(reread->getTile(3, 4)->itemName, "ROCK");
+  // The log says what happened, in order, and the chunks come before the document.
+  std::vector<std::string> lines(vestrel::logHistory.begin() + static_cast<long>(logStart), vestrel::logHistory.end());
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_NE(lines.front().find("Now saving..."), std::string::npos);
+  EXPECT_NE(lines[lines.size() - 2].find("Wrote to file dat/eid/save.eid"), std::string::npos);
+  EXPECT_NE(lines.back().find("Save complete in "), std::string::npos);
+  EXPECT_NE(lines.back().find("ms."), std::string::npos);
+  EXPECT_FALSE(fs::exists("dat/eid/save.eid.tmp0"));
+}
+
+TEST_F(SaveGameTest, SavingWaitsForTheChunksStillBeingWritten) {
+  World world;
+  world.map.setup(11, 22);
+  // Held here too, to compare their files with them; the save threads only read them.
+  std::vector<std::shared_ptr<Chunk>> leaving;
+  for (int32_t y = 249; y <= 251; ++y) leaving.push_back(world.map.surfaceChunks.at({249, y}));
+  world.map.chunkX += 1;
+  world.map.updateLoadedChunks();  // the western column leaves for its save threads
+  ASSERT_TRUE(saveWorld(world, {}));
+  for (const std::shared_ptr<Chunk>& chunk : leaving) {
+    std::string bytes;
+    for (const Tile& tile : chunk->tiles) makeTileSave(tile).write(bytes);
+    EXPECT_EQ(caves_test::readFile(chunkFilePath({chunk->x, chunk->y})), bytes) << chunk->y;
+  }
+}
+
+// A save that cannot write one of its files says so, names the file and is not "complete"; the
+// document that was there stays as it was.
+TEST_F(SaveGameTest, AFailedSaveIsReportedAndKeepsTheLastDocument) {
+  struct Case {
+    const char* name;
+    std::function<void(const caves_test::TempDirTest&)> block;
+    const char* failedFile;
+  };
+  // Tests may run as root, for whom no folder is unwritable: a file or a folder stands where the
+  // save has to write instead.
+  const std::vector<Case> cases = {
+      {"chunk folder is a file",
+       [](const caves_test::TempDirTest&) { fs::remove_all("dat/map"); std::ofstream("dat/map") << "in the way"; },
+       "dat/map/249_249.chunk"},
+      {"document path is a folder",
+       [](const caves_test::TempDirTest&) {
+         fs::remove("dat/eid/save.eid");
+         fs::create_directories("dat/eid/save.eid/inside");
+       },
+       "dat/eid/save.eid"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    fs::remove_all("dat/eid/save.eid");
+    fs::remove_all("dat/map");
+    World world;
+    setKnownState(world);
+    world.map.chunkX = 250;
+    world.map.chunkY = 250;
+    world.map.setup(11, 22);
+    writeFile("dat/eid/save.eid", "the last good save");
+    test.block(*this);
+    size_t logStart = vestrel::logHistory.size();
+    EXPECT_FALSE(saveWorld(world, kKnownSettings));
+    EXPECT_EQ(loggedSince(logStart, "Save complete"), 0);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Save failed: " + test.failedFile), 1);
+    if (fs::is_regular_file("dat/eid/save.eid")) {
+      EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), "the last good save");
+    } else {
+      EXPECT_TRUE(fs::exists("dat/eid/save.eid/inside"));
+    }
+    for (const auto& entry : fs::directory_iterator("dat/eid"))
+      EXPECT_FALSE(isTemporaryFileName(entry.path().filename().string())) << entry.path();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Continuing
+
+TEST_F(SaveGameTest, EverySectionComesBackThroughASaveAndAContinue) {
+  World saved;
+  setKnownState(saved);
+  ASSERT_TRUE(saveWorld(saved, kKnownSettings));
+
+  std::optional<SavedGame> read = readSavedGame();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->x, 12);
+  EXPECT_EQ(read->y, 7);
+  EXPECT_EQ(read->landSeed, 5678);
+  EXPECT_EQ(read->biomeSeed, 1234);
+  EXPECT_EQ(read->settings.ySep, 3);
+  EXPECT_EQ(read->settings.xDist, 20);
+  EXPECT_EQ(read->settings.yDist, 25);
+  EXPECT_FLOAT_EQ(read->settings.sfxSound, 0.5f);
+  EXPECT_FLOAT_EQ(read->settings.musicSound, 0.75f);
+
+  World world;
+  addKnownRecipes(world);
+  startSavedGame(world, *read);
+  EXPECT_FLOAT_EQ(world.player.health, 87.5f);
+  EXPECT_FLOAT_EQ(world.player.thirst, 60.25f);
+  EXPECT_FLOAT_EQ(world.player.hunger, 40.0f);
+  EXPECT_EQ(world.map.chunkX, 251);
+  EXPECT_EQ(world.map.chunkY, 249);
+  EXPECT_EQ(world.map.weather, 1);
+  EXPECT_FLOAT_EQ(world.hour, 21.5f);
+  EXPECT_EQ(world.lastBgBiome, 6);
+  EXPECT_EQ(world.inventory.clothesColor, (Rgb{0.25f, 0.5f, 0.75f}));
+  EXPECT_EQ(world.recipeBook.savedRecipes, (std::set<std::string>{"BANDAGE", "CAMPFIRE"}));
+
+  const std::vector<Item>& items = world.inventory.items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].id, "ROCK");
+  EXPECT_EQ(items[0].amount, 3);
+  EXPECT_EQ(items[0].coveredIn, Liquid::Mud);
+  EXPECT_EQ(items[0].ticksUntilDry, 5);
+  EXPECT_EQ(items[0].initialTickTime, 10);
+  EXPECT_FLOAT_EQ(items[0].durability, -1.0f);
+  // Two stacks of one id keep their own values.
+  EXPECT_EQ(items[1].id, "CANTEEN");
+  EXPECT_EQ(items[1].heldLiquid, Liquid::Water);
+  EXPECT_FLOAT_EQ(items[1].liquidAmount, 75.0f);
+  EXPECT_FLOAT_EQ(items[1].durability, -1.0f);
+  EXPECT_EQ(items[2].id, "CANTEEN");
+  EXPECT_EQ(items[2].heldLiquid, Liquid::None);
+  EXPECT_FLOAT_EQ(items[2].liquidAmount, definition("CANTEEN").liquidAmount);
+  EXPECT_FLOAT_EQ(items[2].durability, 30.0f);
+  // Plain names until an amount next changes.
+  EXPECT_EQ(world.inventory.labels, (std::vector<std::string>{"Rock", "Canteen", "Canteen"}));
+
+  ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Boots), 1u);
+  EXPECT_EQ(world.inventory.equipment.at(EquipSlot::Boots).id, "LEATHER_BOOTS");
+  EXPECT_FLOAT_EQ(world.inventory.equipment.at(EquipSlot::Boots).durability, 12.0f);
+  EXPECT_EQ(world.inventory.equipment.size(), 1u);
+}
+
+TEST_F(SaveGameTest, AnEquippedCanteenKeepsItsWater) {
+  World saved;
+  Item canteen = definition("CANTEEN");
+  canteen.heldLiquid = Liquid::Water;
+  canteen.liquidAmount = 50.0f;
+  saved.inventory.equipment[EquipSlot::Weapon] = canteen;
+  saved.map.landSeed = 1;
+  saved.map.biomeSeed = 2;
+  ASSERT_TRUE(saveWorld(saved, {}));
+  std::optional<SavedGame> read = readSavedGame();
+  ASSERT_TRUE(read);
+  World world;
+  startSavedGame(world, *read);
+  ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Weapon), 1u);
+  EXPECT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).heldLiquid, Liquid::Water);
+  EXPECT_FLOAT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).liquidAmount, 50.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents written by hand or by older versions
+
+class HandWrittenSaveTest : public SaveGameTest {
+ protected:
+  // A valid document with the given sections after STATS and SETTINGS, and the given lists.
+  void writeSave(const std::string& items, const std::string& recipes, const std::string& sections) {
+    writeFile("dat/eid/save.eid",
+              "SETTINGS {\nySep : 2;\nxDist : 15;\nyDist : 15;\nsfxSound : 1.0;\nmusicSound : 1.0;\n}\n"
+              "STATS {\nx_pos : 10;\ny_pos : 10;\nbiomes : 7;\nseed : 8;\nglobal_x : 250;\nglobal_y : 250;\n"
+              "weather : 0;\ncolor_r : 0.1;\ncolor_g : 0.2;\ncolor_b : 0.3;\nhealth : 100.0;\nthirst : 100.0;\n"
+              "hunger : 100.0;\ntime : 6.0;\nitems : [" +
+                  items + "];\nsavedRecipes : [" + recipes + "];\n}\n" + sections);
+  }
+
+  // Continues into `world`, which already wears a knife.
+  void continueSave() {
+    std::optional<SavedGame> read = readSavedGame();
+    ASSERT_TRUE(read);
+    addKnownRecipes(world);
+    world.inventory.equipment[EquipSlot::Weapon] = definition("KNIFE");
+    startSavedGame(world, *read);
+  }
+
+  World world;
+};
+
+TEST_F(HandWrittenSaveTest, UnknownIdsSlotsAndRecipesAreSkippedWithALogLine) {
+  writeSave("ROCK,NO_SUCH_ITEM,STICK", "CAMPFIRE,NO_SUCH_RECIPE",
+            "NO_SUCH_ITEM {\ncount : 4;\n}\n"
+            "ROCK {\ncount : 2;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\nheldLiquid : 0;\n}\n"
+            "STICK {\ncount : 5;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\nheldLiquid : 0;\n}\n"
+            "boots {\ndurability : 3;\nname : \"NO_SUCH_ITEM\";\n}\n"
+            "hat {\ndurability : 3;\nname : \"LEATHER_BOOTS\";\n}\n"
+            "weapon {\ndurability : 3;\nname : \"LEATHER_HAT\";\n}\n");
+  size_t logStart = vestrel::logHistory.size();
+  size_t itemsBefore = itemRegistry.size();
+  continueSave();
+  ASSERT_EQ(world.inventory.items.size(), 2u);
+  EXPECT_EQ(world.inventory.items[0].id, "ROCK");
+  EXPECT_EQ(world.inventory.items[0].amount, 2);
+  EXPECT_EQ(world.inventory.items[1].id, "STICK");
+  EXPECT_EQ(world.inventory.items[1].amount, 5);
+  // A slot section equips only an item of its own slot: the knife stays, nothing else is worn.
+  EXPECT_EQ(world.inventory.equipment.size(), 1u);
+  EXPECT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).id, "KNIFE");
+  EXPECT_EQ(world.recipeBook.savedRecipes, (std::set<std::string>{"CAMPFIRE"}));
+  EXPECT_EQ(itemRegistry.size(), itemsBefore);
+  EXPECT_EQ(loggedSince(logStart, "NO_SUCH_ITEM': no item has that id"), 2);
+  EXPECT_EQ(loggedSince(logStart, "it is not worn in that slot"), 2);
+  EXPECT_EQ(loggedSince(logStart, "Skipped the saved recipe 'NO_SUCH_RECIPE'"), 1);
+}
+
+TEST_F(HandWrittenSaveTest, OneSectionServesEveryStackOfItsIdAndOldSlotSectionsStillRead) {
+  // Three stacks but one group of values; a slot section without the liquid keys; an entry whose
+  // section is missing; an entry of amount 0.
+  writeSave("CANTEEN,CANTEEN,CANTEEN,STICK,ROCK", "",
+            "CANTEEN {\ncount : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : 7;\n"
+            "heldLiquid : 1;\nliquidAmount : 25;\n}\n"
+            "ROCK {\ncount : 0;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\nheldLiquid : 0;\n}\n"
+            "boots {\ndurability : 9;\nname : \"LEATHER_BOOTS\";\n}\n");
+  continueSave();
+  ASSERT_GE(world.inventory.items.size(), 3u);
+  for (size_t n = 0; n < 3; ++n) {
+    EXPECT_EQ(world.inventory.items[n].id, "CANTEEN");
+    EXPECT_FLOAT_EQ(world.inventory.items[n].durability, 7.0f);
+    EXPECT_EQ(world.inventory.items[n].heldLiquid, Liquid::Water);
+    EXPECT_FLOAT_EQ(world.inventory.items[n].liquidAmount, 25.0f);
+  }
+  for (const Item& item : world.inventory.items) EXPECT_NE(item.id, "STICK");
+  ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Boots), 1u);
+  const Item& boots = world.inventory.equipment.at(EquipSlot::Boots);
+  EXPECT_FLOAT_EQ(boots.durability, 9.0f);
+  EXPECT_EQ(boots.heldLiquid, definition("LEATHER_BOOTS").heldLiquid);
+}
+
+TEST_F(HandWrittenSaveTest, AStackWithAnImpossibleLiquidOrDurabilityIsSkipped) {
+  writeSave("ROCK,STICK,CANTEEN", "",
+            "ROCK {\ncount : 2;\ncoveredIn : 9;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\nheldLiquid : 0;\n}\n"
+            "STICK {\ncount : 2;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : nan;\nheldLiquid : 0;\n}\n"
+            "CANTEEN {\ncount : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\nheldLiquid : 1;\n"
+            "liquidAmount : 50;\n}\n");
+  size_t logStart = vestrel::logHistory.size();
+  continueSave();
+  ASSERT_EQ(world.inventory.items.size(), 1u);
+  EXPECT_EQ(world.inventory.items[0].id, "CANTEEN");
+  EXPECT_EQ(loggedSince(logStart, "cannot be right"), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saves that cannot be continued
+
+// Replaces the value of `key` in the first line that sets it; a null value removes the line.
+std::string withValue(std::string text, const std::string& key, const char* value) {
+  size_t at = text.find("\n" + key + " : ");
+  if (at == std::string::npos) return text;
+  size_t end = text.find('\n', at + 1);
+  std::string replacement = value ? "\n" + key + " : " + value + ";" : "";
+  return text.replace(at, end - at, replacement);
+}
+
+class RejectedContinueTest : public SaveGameTest {
+ protected:
+  void SetUp() override {
+    SaveGameTest::SetUp();
+    writeFile("dat/map/250_250.chunk", "a chunk file of the saved world");
+  }
+};
+
+TEST_F(RejectedContinueTest, AMissingDamagedOrForeignSaveKeepsTheTitleAndEveryFile) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> document;  // null: no document at all
+  };
+  auto value = [](const char* key, const char* newValue) {
+    return [=](const std::string& valid) { return withValue(valid, key, newValue); };
+  };
+  const std::vector<Case> cases = {
+      {"no save", nullptr},
+      {"empty file", [](const std::string&) { return std::string(); }},
+      {"foreign document", [](const std::string&) { return std::string("TILES {\n\"#\" : [\"#\", 1];\n}\n"); }},
+      {"cut off in STATS", [](const std::string& valid) { return valid.substr(0, valid.find("STATS {") + 40); }},
+      {"x_pos missing", value("x_pos", nullptr)},
+      {"x_pos 30", value("x_pos", "30")},
+      {"y_pos -1", value("y_pos", "-1")},
+      {"global_x overflow", value("global_x", "2147483647")},
+      {"global_y 500", value("global_y", "500")},
+      {"global_x not a number", value("global_x", "east")},
+      {"land seed -1", value("seed", "-1")},
+      {"biome seed -1", value("biomes", "-1")},
+      {"seed beyond int32", value("seed", "99999999999")},
+      {"weather 3", value("weather", "3")},
+      {"time 24", value("time", "24.000000")},
+      {"time negative", value("time", "-0.5")},
+      {"time NaN", value("time", "nan")},
+      {"health 0", value("health", "0.000000")},
+      {"health NaN", value("health", "nan")},
+      {"health infinite", value("health", "inf")},
+      {"thirst NaN", value("thirst", "nan")},
+      {"hunger missing", value("hunger", nullptr)},
+      {"colour NaN", value("color_g", "nan")},
+      {"view distance of a billion", value("xDist", "1000000000")},
+      {"view distance 0", value("yDist", "0")},
+      {"row separator 21", value("ySep", "21")},
+      {"effects volume 2", value("sfxSound", "2.000000")},
+      {"music volume NaN", value("musicSound", "nan")},
+  };
+  World reference;
+  setKnownState(reference);
+  const std::string valid = serialize(buildSaveDocument(reference, kKnownSettings));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    fs::remove("dat/eid/save.eid");
+    if (test.document) writeFile("dat/eid/save.eid", test.document(valid));
+    const std::string documentBefore = caves_test::readFile("dat/eid/save.eid");
+    Caves caves;
+    const int32_t chunkXBefore = caves.world.map.chunkX;
+    size_t logStart = vestrel::logHistory.size();
+    testing::internal::CaptureStdout();
+    caves.continueGame();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(caves.gameState, GameState::Title);
+    EXPECT_EQ(printed.find("Deleted:"), std::string::npos);
+    EXPECT_EQ(loggedSince(logStart, "Cannot continue: dat/eid/save.eid"), 1);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Cannot continue"), 1);
+    EXPECT_EQ(caves_test::readFile("dat/map/250_250.chunk"), "a chunk file of the saved world");
+    EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), documentBefore);
+    EXPECT_EQ(caves.world.map.chunkX, chunkXBefore);
+    EXPECT_TRUE(caves.world.inventory.items.empty());
+    EXPECT_TRUE(caves.world.map.surfaceChunks.empty());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files left by kills and new worlds
+
+TEST_F(SaveGameTest, ContinuingRemovesTheTemporaryFilesOfCutShortWrites) {
+  World saved;
+  saved.map.landSeed = 3;
+  saved.map.biomeSeed = 4;
+  ASSERT_TRUE(saveWorld(saved, {}));
+  writeFile("dat/map/250_250.chunk.tmp17", "half a chunk");
+  writeFile("dat/eid/save.eid.tmp3", "half a document");
+  writeFile("dat/map/notes.tmpx", "not ours");
+  Caves caves;
+  caves.continueGame();
+  EXPECT_EQ(caves.gameState, GameState::Playing);
+  EXPECT_FALSE(fs::exists("dat/map/250_250.chunk.tmp17"));
+  EXPECT_FALSE(fs::exists("dat/eid/save.eid.tmp3"));
+  EXPECT_TRUE(fs::exists("dat/map/notes.tmpx"));
+  EXPECT_TRUE(fs::exists("dat/eid/save.eid"));
+}
+
+TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {
+  World saved;
+  saved.map.landSeed = 3;
+  saved.map.biomeSeed = 4;
+  saved.map.setup(3, 4);
+  ASSERT_TRUE(saveWorld(saved, {}));
+  writeFile("dat/eid/save.eid.tmp5", "half a document");
+  saved.map.discardChunks();
+  testing::internal::CaptureStdout();
+  deleteSavedWorld();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(fs::exists("dat/eid/save.eid"));
+  EXPECT_FALSE(fs::exists("dat/eid/save.eid.tmp5"));
+  EXPECT_TRUE(fs::is_empty("dat/map"));
+  EXPECT_NE(printed.find("Deleted: "), std::string::npos);
+  EXPECT_TRUE(fs::exists("dat/eid/tiles.eid"));
+  EXPECT_FALSE(readSavedGame());
+}
+
+}  // namespace
