@@ -151,8 +151,8 @@ void runWorldUpdates(benchmark::State& state, bool burnt) {
 }
 
 // A world update over the loaded chunks: 40 creatures, a campfire, 50 fires, 20 glowing items.
-void BM_WorldUpdate(benchmark::State& state) { runWorldUpdates(state, false); }
-BENCHMARK(BM_WorldUpdate)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+void BM_WorldUpdateWithFires(benchmark::State& state) { runWorldUpdates(state, false); }
+BENCHMARK(BM_WorldUpdateWithFires)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The same with every tile of the current chunk burnt out.
 void BM_WorldUpdateBurntChunk(benchmark::State& state) { runWorldUpdates(state, true); }
