@@ -67,7 +67,11 @@ struct Scene {
     const Position here{world.map.chunkX, world.map.chunkY};
     Chunk& chunk = *world.map.surfaceChunks.at(here);
     if (burnt) {
-      for (Tile& tile : chunk.tiles) tile.burnCount = 6;
+      // Burnt out: the first update after the fire took every liquid away.
+      for (Tile& tile : chunk.tiles) {
+        tile.burnCount = 6;
+        tile.liquid = Liquid::None;
+      }
     } else {
       Tile& campfire = chunk.tiles[tileIndex(12, 12)];
       campfire.liquid = Liquid::Fire;
