@@ -77,14 +77,25 @@ interrupt_game() {
 
 # "Save Game" in the settings window; returns once the game says the save is complete. The
 # settings window opens over other lit windows, so the log, not the screen, tells that it worked.
+# The key latch holds one key at a time, so on a loaded machine an Escape can be lost: a try that
+# saves nothing toggles the window once more and clicks again.
 save_game() {
   before=$(saves)
-  hold Escape
-  sleep 0.3
-  click 450 182
-  poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" || fail "\"Save Game\" did not save"
-  hold Escape
-  sleep 0.3
+  # "Save Game" is the settings window's first line, wherever the layout puts the window.
+  layout=imgui.ini
+  [ -f "$layout" ] || layout=res/default_imgui.ini
+  place=$(awk -F'[=,]' '/^\[Window\]\[Settings\]/ { s = 1; next } s && /^Pos=/ { print $2 + 40, $3 + 32; exit }' "$layout")
+  for try in 1 2 3; do
+    hold Escape
+    sleep 0.5
+    click $place
+    if poll 10 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]"; then
+      hold Escape
+      sleep 0.5
+      return 0
+    fi
+  done
+  fail "\"Save Game\" did not save"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -119,6 +130,7 @@ click 212 436   # "Craft Item"
 click 250 462   # "Save BANDAGE Recipe"
 click 258 488   # "Close Crafting Window"
 poll 30 area_dark 165 82 590 14 || fail "the crafting window did not close"
+sleep 1  # the latched "C" is read once the window is closed
 
 # A walk toward the north-west edges (11 steps from the start at 10, 10), around what is in the
 # way, until the save shows another chunk.
