@@ -1,6 +1,7 @@
 #include "game/screens/player_windows.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cmath>
 #include <string>
@@ -234,7 +235,14 @@ const char* const kHelpLines[] = {
 void drawConsoleWindow(Caves& caves) {
   if (!caves.consoleOpen) return;
   ImGui::Begin("Console");
+  // While the field is being edited Dear ImGui keeps its own copy of the text: a line recalled
+  // with Up would not show, and the next key would write the old text back over it. A line
+  // changed outside the field ends the editing, so that the field shows the line as it is.
+  static std::string lineShown;
+  if (ImGui::GetActiveID() == ImGui::GetID("console") && lineShown != consoleInput)
+    ImGui::ClearActiveID();
   ImGui::InputTextWithHint("console", "enter commands", consoleInput, sizeof consoleInput);
+  lineShown = consoleInput;
   ImGui::End();
 }
 

@@ -346,12 +346,35 @@ TEST_F(PlayerWindowsTest, ConsoleWindowEditsTheConsoleLine) {
   caves.consoleOpen = true;
   std::memset(consoleInput, 0, sizeof consoleInput);
   windows = {{drawConsoleWindow, {0, 0}, {600, 100}}};
+  const auto declare = [this] { drawConsoleWindow(caves); };
+  ASSERT_TRUE(click("Console", "enter commands"));
+  gui->type("give ROCK 2", declare);
   show();
-  ImVec2 at;
-  ASSERT_TRUE(findNth("Console", "enter commands", 0, at));
-  clickAt(ImVec2(at.x + 2.0f, at.y + 4.0f));
-  ImGui::GetIO().AddInputCharactersUTF8("give ROCK 2");
+  EXPECT_STREQ(consoleInput, "give ROCK 2");
+  // Enter: the field lets go of the line, which the frame's update runs and empties.
+  gui->pressKey(257, declare);
+  submitConsoleLine(caves.consoleHistory, caves.world);
+  EXPECT_EQ(counts("ROCK").carried, 2);
+  EXPECT_TRUE(shows("Console", "enter commands"));
+}
+
+// Up while a new line is being typed: the field shows the recalled line, and a further key
+// does not write the typed text back over it.
+TEST_F(PlayerWindowsTest, ConsoleWindowShowsARecalledLine) {
+  caves.consoleOpen = true;
+  std::memset(consoleInput, 0, sizeof consoleInput);
+  caves.consoleHistory = {"give ROCK 2"};
+  historyIndex = -1;
+  windows = {{drawConsoleWindow, {0, 0}, {600, 100}}};
+  const auto declare = [this] { drawConsoleWindow(caves); };
+  ASSERT_TRUE(click("Console", "enter commands"));
+  gui->type("se", declare);
   show();
+  ASSERT_STREQ(consoleInput, "se");
+  recallConsoleLine(caves.consoleHistory);
+  show();
+  EXPECT_TRUE(shows("Console", "give ROCK 2")) << textOf("Console");
+  gui->type("t", declare);
   show();
   EXPECT_STREQ(consoleInput, "give ROCK 2");
 }
