@@ -81,7 +81,7 @@ save_game() {
   before=$(saves)
   hold Escape
   sleep 0.3
-  click 450 182
+  click 850 182  # "Save Game"
   poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" || fail "\"Save Game\" did not save"
   hold Escape
   sleep 0.3
