@@ -488,4 +488,64 @@ TEST(ActionLog, KeepsTheSixteenNewestLines) {
   EXPECT_EQ(log.back(), "line 19");
 }
 
+// ---------------------------------------------------------------------------------------------
+// Which chunks an update reaches
+
+// Each chunk carries a tile that counts the updates of its chunk's tiles.
+class ChunkUpdatesTest : public WorldTickTest {
+ protected:
+  void place(ChunkMap& layer, Position at) {
+    auto chunk = std::make_shared<Chunk>();
+    chunk->x = at.x;
+    chunk->y = at.y;
+    chunk->tiles[0].changesOverTime = true;
+    chunk->tiles[0].growthTarget = 1 << 30;
+    layer[at] = chunk;
+  }
+  std::set<std::pair<bool, std::pair<int32_t, int32_t>>> updated() const {
+    std::set<std::pair<bool, std::pair<int32_t, int32_t>>> chunks;
+    for (bool cave : {false, true})
+      for (const auto& [at, chunk] : cave ? world.map.caveChunks : world.map.surfaceChunks)
+        if (chunk->tiles[0].growthTicks > 0) chunks.insert({cave, {at.x, at.y}});
+    return chunks;
+  }
+  void placeAround(ChunkMap& layer, Position centre) {
+    for (Position at : {centre, Position{centre.x + 1, centre.y}, Position{centre.x - 1, centre.y},
+                        Position{centre.x, centre.y + 1}, Position{centre.x, centre.y - 1}})
+      place(layer, at);
+  }
+};
+
+TEST_F(ChunkUpdatesTest, OnTheSurfaceTheChunkAndItsFourNeighboursInsideTheWorld) {
+  const struct {
+    Position here;
+    std::set<std::pair<int32_t, int32_t>> expected;
+  } cases[] = {
+      {{250, 250}, {{250, 250}, {251, 250}, {249, 250}, {250, 251}, {250, 249}}},
+      {{0, 0}, {{0, 0}, {1, 0}, {0, 1}}},
+      {{499, 5}, {{499, 5}, {498, 5}, {499, 6}, {499, 4}}},
+  };
+  for (const auto& c : cases) {
+    world.map.surfaceChunks.clear();
+    world.map.caveChunks.clear();
+    world.map.chunkX = c.here.x;
+    world.map.chunkY = c.here.y;
+    placeAround(world.map.surfaceChunks, c.here);
+    update();
+    std::set<std::pair<bool, std::pair<int32_t, int32_t>>> expected;
+    for (const auto& at : c.expected) expected.insert({false, at});
+    EXPECT_EQ(updated(), expected) << c.here.x << ", " << c.here.y;
+  }
+}
+
+TEST_F(ChunkUpdatesTest, InTheCaveOnlyTheCaveChunk) {
+  world.map.surfaceChunks.clear();
+  world.map.caveChunks.clear();
+  placeAround(world.map.surfaceChunks, {250, 250});
+  placeAround(world.map.caveChunks, {250, 250});
+  world.map.inCave = true;
+  update();
+  EXPECT_EQ(updated(), (std::set<std::pair<bool, std::pair<int32_t, int32_t>>>{{true, {250, 250}}}));
+}
+
 }  // namespace
