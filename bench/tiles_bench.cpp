@@ -67,7 +67,11 @@ struct Scene {
     const Position here{world.map.chunkX, world.map.chunkY};
     Chunk& chunk = *world.map.surfaceChunks.at(here);
     if (burnt) {
-      for (Tile& tile : chunk.tiles) tile.burnCount = 6;
+      // Burnt out: the first update after the fire took every liquid away.
+      for (Tile& tile : chunk.tiles) {
+        tile.burnCount = 6;
+        tile.liquid = Liquid::None;
+      }
     } else {
       Tile& campfire = chunk.tiles[tileIndex(12, 12)];
       campfire.liquid = Liquid::Fire;
@@ -151,8 +155,8 @@ void runWorldUpdates(benchmark::State& state, bool burnt) {
 }
 
 // A world update over the loaded chunks: 40 creatures, a campfire, 50 fires, 20 glowing items.
-void BM_WorldUpdate(benchmark::State& state) { runWorldUpdates(state, false); }
-BENCHMARK(BM_WorldUpdate)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+void BM_WorldUpdateWithFires(benchmark::State& state) { runWorldUpdates(state, false); }
+BENCHMARK(BM_WorldUpdateWithFires)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // The same with every tile of the current chunk burnt out.
 void BM_WorldUpdateBurntChunk(benchmark::State& state) { runWorldUpdates(state, true); }
