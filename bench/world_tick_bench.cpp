@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,24 +71,48 @@ void keepSoaked(World& world) {
   world.player.coveredTicks = 0;
 }
 
-// Times each iteration by hand and reports the 99th percentile beside the mean.
+// The calling thread's processor time in microseconds: unlike the wall clock it leaves out the
+// time the thread waited for a processor on a loaded machine.
+double threadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+// Times each iteration by hand, by the wall clock and by the thread's processor time, and
+// reports the median and the 99th percentile of both.
 class Percentiles {
  public:
-  void add(double microseconds) { samples.push_back(microseconds); }
+  void start() {
+    wallStart = std::chrono::steady_clock::now();
+    cpuStart = threadMicroseconds();
+  }
+  // Ends the iteration's timing and hands its wall time to the benchmark.
+  void stop(benchmark::State& state) {
+    const double wall =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wallStart).count();
+    cpu.push_back(threadMicroseconds() - cpuStart);
+    this->wall.push_back(wall);
+    state.SetIterationTime(wall / 1e6);
+  }
   void report(benchmark::State& state) {
-    if (samples.empty()) return;
-    std::sort(samples.begin(), samples.end());
-    state.counters["p50_us"] = samples[samples.size() / 2];
-    state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    record(state, wall, "wall");
+    record(state, cpu, "cpu");
   }
 
  private:
-  std::vector<double> samples;
-};
+  static void record(benchmark::State& state, std::vector<double>& samples, const std::string& clock) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters[clock + "_p50_us"] = samples[samples.size() / 2];
+    state.counters[clock + "_p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  }
 
-double microsecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
+  std::chrono::steady_clock::time_point wallStart;
+  double cpuStart = 0.0;
+  std::vector<double> wall;
+  std::vector<double> cpu;
+};
 
 // A frame whose tick runs a world update (with its rain step and the carried light).
 void BM_WorldUpdate(benchmark::State& state) {
@@ -98,11 +123,9 @@ void BM_WorldUpdate(benchmark::State& state) {
     keepSoaked(world);
     world.rainElapsed = world.rainInterval;
     engine.deltaTimeMs = world.tickInterval;
-    const auto start = std::chrono::steady_clock::now();
+    times.start();
     world.tick();
-    const double elapsed = microsecondsSince(start);
-    state.SetIterationTime(elapsed / 1e6);
-    times.add(elapsed);
+    times.stop(state);
   }
   times.report(state);
 }
@@ -111,35 +134,20 @@ BENCHMARK(BM_WorldUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond)->Itera
 // A frame of play between updates and rain steps: the timers and the carried light.
 void BM_FrameTickWithoutUpdate(benchmark::State& state) {
   World& world = rainyWorld();
-  vestrel::Engine& engine = vestrel::Engine::instance();
-  engine.deltaTimeMs = 1.0;
-  Percentiles times;
+  vestrel::Engine::instance().deltaTimeMs = 1.0;
   for (auto _ : state) {
     world.tickElapsed = 0.0;
     world.rainElapsed = 0.0;
-    const auto start = std::chrono::steady_clock::now();
     world.tick();
-    const double elapsed = microsecondsSince(start);
-    state.SetIterationTime(elapsed / 1e6);
-    times.add(elapsed);
   }
-  times.report(state);
 }
-BENCHMARK(BM_FrameTickWithoutUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTickWithoutUpdate)->Unit(benchmark::kMicrosecond);
 
 // One rain step over a grid full of falling drops.
 void BM_UpdateRain(benchmark::State& state) {
   World& world = rainyWorld();
-  Percentiles times;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    world.updateRain();
-    const double elapsed = microsecondsSince(start);
-    state.SetIterationTime(elapsed / 1e6);
-    times.add(elapsed);
-  }
-  times.report(state);
+  for (auto _ : state) world.updateRain();
 }
-BENCHMARK(BM_UpdateRain)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateRain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

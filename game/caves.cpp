@@ -67,13 +67,23 @@ vestrel::WindowProperties Caves::windowProperties() {
 vestrel::WindowProperties Caves::getWindowProperties() { return windowProperties(); }
 
 void Caves::init() {
-  vestrel::Engine::instance().addScene(&scene);
-  scene.createObject("Box", glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 1.0f), "res/plank.png");
-  box = scene.getObject("Box");
-  initGame();
+  initGame([this] {
+    vestrel::Engine::instance().addScene(&scene);
+    scene.createObject("Box", glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 1.0f), "res/plank.png");
+    box = scene.getObject("Box");
+  });
 }
 
-void Caves::initGame() {
+void Caves::initGame(const std::function<void()>& withWindow) {
+  // The loaders fill the registries on their threads; nothing here reads them.
+  loadGameData(world, [&] {
+    if (withWindow) withWindow();
+    setInterfaceDefaults();
+  });
+  vestrel::log("Done!", vestrel::kGreen, 1326);
+}
+
+void Caves::setInterfaceDefaults() {
   installDefaultLayout();
   gameState = GameState::Title;
   player->health = 100.0f;
@@ -87,8 +97,6 @@ void Caves::initGame() {
   // The effects volume starts full: it is saved with the game, and a stored 0 would mute a
   // continued game.
   sfxSound = 1.0f;
-  loadGameData(world);
-  vestrel::log("Done!", vestrel::kGreen, 1326);
 }
 
 void Caves::shutdown() {

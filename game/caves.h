@@ -30,8 +30,9 @@ class Caves : public vestrel::App {
   void shutdown() override;
   void update() override;
   void imguiRender() override;
-  // The part of init that needs no window: the interface defaults, the definitions and glyphs.
-  void initGame();
+  // init without its window: the definitions load on two threads while `withWindow` (the scene)
+  // runs and the interface defaults are set; then the glyphs.
+  void initGame(const std::function<void()>& withWindow = {});
 
   // One frame of input and play, the keys read through `keyDown` (true once per press).
   void applyFrame(const std::function<bool(int)>& keyDown);
@@ -100,6 +101,7 @@ class Caves : public vestrel::App {
   float creationColor[3] = {0.0f, 0.0f, 0.0f};
 
  private:
+  void setInterfaceDefaults();
   void applyPlayingKeys(const std::function<bool(int)>& keyDown);
   void applyDirectionKeys(const std::function<bool(int)>& keyDown);
 };

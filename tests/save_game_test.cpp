@@ -268,6 +268,11 @@ TEST_F(SaveGameTest, EverySectionComesBackThroughASaveAndAContinue) {
   EXPECT_FLOAT_EQ(world.player.hunger, 40.0f);
   EXPECT_EQ(world.map.chunkX, 251);
   EXPECT_EQ(world.map.chunkY, 249);
+  EXPECT_EQ(world.player.x, 12);
+  EXPECT_EQ(world.player.y, 7);
+  EXPECT_EQ(world.map.landSeed, 5678);
+  EXPECT_EQ(world.map.biomeSeed, 1234);
+  EXPECT_EQ(world.map.surfaceChunks.count({251, 249}), 1u);
   EXPECT_EQ(world.map.weather, 1);
   EXPECT_FLOAT_EQ(world.hour, 21.5f);
   EXPECT_EQ(world.lastBgBiome, 6);
@@ -509,6 +514,19 @@ TEST_F(SaveGameTest, ContinuingRemovesTheTemporaryFilesOfCutShortWrites) {
   EXPECT_FALSE(fs::exists("dat/eid/save.eid.tmp3"));
   EXPECT_TRUE(fs::exists("dat/map/notes.tmpx"));
   EXPECT_TRUE(fs::exists("dat/eid/save.eid"));
+}
+
+TEST_F(SaveGameTest, NewGameDeletesTheSaveSoThatContinueCannotResumeTheOldWorld) {
+  World world;
+  world.startGame(10, 10, 0.5f, 3, 4);
+  ASSERT_TRUE(saveWorld(world, {}));
+  testing::internal::CaptureStdout();
+  world.startGame(10, 10, 0.5f, -1, -1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(fs::exists("dat/eid/save.eid"));
+  Caves caves;
+  caves.continueGame();
+  EXPECT_EQ(caves.gameState, GameState::Title);
 }
 
 TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {

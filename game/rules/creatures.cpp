@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "game/rules/action_log.h"
 #include "game/rules/dice.h"
@@ -127,43 +128,44 @@ void transferMob(Mob& mob, Chunk& from, Chunk& to) {
   to.mobs.push_back(std::move(owner));
 }
 
-// One axis of a crossing: where the creature would go and whether the world and the loaded
-// window let it.
+// One row of the crossing table: where the creature would go, whether the world and the loaded
+// window let it, and what its coordinate on that axis becomes either way.
 struct Crossing {
   Position destination;
   bool allowed = false;
+  int32_t* coordinate = nullptr;
+  int32_t entered = 0;  // on the far side
+  int32_t clamped = 0;  // when refused
 };
 
-// Brings one coordinate of the creature back into the grid, x first: it goes on to the
-// neighbouring surface chunk when allowed (and loaded), else it stays clamped at the edge.
-// Returns the chunk that holds it afterwards, or none when both coordinates lie inside.
+// The row for the first axis, x first, on which the creature stands off the grid; none when it
+// stands inside. The bound of the world is tested on the current chunk for x, on the creature's
+// own chunk for y.
+std::optional<Crossing> crossingFor(const Map& map, Mob& mob, Position here) {
+  const int32_t last = kChunkSize - 1;
+  if (mob.x >= kChunkSize)
+    return Crossing{{here.x + 1, here.y}, map.chunkX + 1 < kWorldChunks && here.x + 1 < map.chunkX + 2, &mob.x, 0, last};
+  if (mob.x < 0)
+    return Crossing{{here.x - 1, here.y}, map.chunkX - 1 >= 0 && here.x - 1 > map.chunkX - 2, &mob.x, last, 0};
+  if (mob.y >= kChunkSize)
+    return Crossing{{here.x, here.y + 1}, here.y + 1 < kWorldChunks && here.y + 1 < map.chunkY + 2, &mob.y, 0, last};
+  if (mob.y < 0)
+    return Crossing{{here.x, here.y - 1}, here.y - 1 >= 0 && here.y - 1 > map.chunkY - 2, &mob.y, last, 0};
+  return std::nullopt;
+}
+
+// Brings one coordinate of the creature back into the grid: it goes on to the neighbouring
+// surface chunk when allowed (and loaded), else it stays clamped at the edge. Returns the chunk
+// that holds it afterwards, or none when both coordinates lie inside.
 Chunk* crossOneAxis(Map& map, Mob& mob, Chunk& chunk) {
-  const Position here = {chunk.x, chunk.y};
-  Crossing crossing;
-  int32_t* coordinate = nullptr;
-  int32_t entered = 0;  // the coordinate on the far side
-  int32_t clamped = 0;  // the coordinate when refused
-  if (mob.x >= kChunkSize) {
-    crossing = {{here.x + 1, here.y}, map.chunkX + 1 < kWorldChunks && here.x + 1 < map.chunkX + 2};
-    coordinate = &mob.x, entered = 0, clamped = kChunkSize - 1;
-  } else if (mob.x < 0) {
-    crossing = {{here.x - 1, here.y}, map.chunkX - 1 >= 0 && here.x - 1 > map.chunkX - 2};
-    coordinate = &mob.x, entered = kChunkSize - 1, clamped = 0;
-  } else if (mob.y >= kChunkSize) {
-    crossing = {{here.x, here.y + 1}, here.y + 1 < kWorldChunks && here.y + 1 < map.chunkY + 2};
-    coordinate = &mob.y, entered = 0, clamped = kChunkSize - 1;
-  } else if (mob.y < 0) {
-    crossing = {{here.x, here.y - 1}, here.y - 1 >= 0 && here.y - 1 > map.chunkY - 2};
-    coordinate = &mob.y, entered = kChunkSize - 1, clamped = 0;
-  } else {
-    return nullptr;
-  }
-  auto destination = map.surfaceChunks.find(crossing.destination);
-  if (!crossing.allowed || destination == map.surfaceChunks.end() || !destination->second) {
-    *coordinate = clamped;
+  const std::optional<Crossing> crossing = crossingFor(map, mob, {chunk.x, chunk.y});
+  if (!crossing) return nullptr;
+  auto destination = map.surfaceChunks.find(crossing->destination);
+  if (!crossing->allowed || destination == map.surfaceChunks.end() || !destination->second) {
+    *crossing->coordinate = crossing->clamped;
     return &chunk;
   }
-  *coordinate = entered;
+  *crossing->coordinate = crossing->entered;
   transferMob(mob, chunk, *destination->second);
   return destination->second.get();
 }

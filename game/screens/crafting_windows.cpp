@@ -10,19 +10,14 @@
 #include "game/rules/block_actions.h"
 #include "game/rules/crafting_actions.h"
 #include "game/rules/mob.h"
-#include "game/screens/list_line.h"
 #include "game/screens/map_colors.h"
 #include "game/screens/map_glyphs.h"
+#include "game/screens/window_widgets.h"
 #include "vestrel/vestrel.h"
 
 namespace {
 
 void text(const std::string& line) { ImGui::TextUnformatted(line.c_str()); }
-
-void playNamedSound(Caves& caves, const std::string& name) {
-  auto sound = caves.soundEffects.find(name);
-  if (sound != caves.soundEffects.end()) vestrel::playSound(sound->second);
-}
 
 // Lines of a list box; clicking one makes its position the selection.
 void selectableLines(const std::vector<std::string>& lines, int32_t& selectedIndex) {
@@ -63,12 +58,7 @@ void searchSection(Caves& caves) {
 
 void resultGlyph(const World& world, const std::string& recipe) {
   auto sprite = world.itemSprites.find(recipe);
-  const std::string glyph = sprite == world.itemSprites.end() ? "" : sprite->second;
-  ImGui::PushFont(vestrel::Engine::instance().getFont("items"));
-  ImGui::SetWindowFontScale(32.0f / ImGui::GetFont()->FontSize);
-  text("\n" + glyph);
-  ImGui::SetWindowFontScale(1.0f);
-  ImGui::PopFont();
+  largeItemGlyph("\n" + (sprite == world.itemSprites.end() ? "" : sprite->second));
 }
 
 void recipeSection(Caves& caves) {
@@ -80,10 +70,10 @@ void recipeSection(Caves& caves) {
   for (const std::string& line : book.getIngredientLabels(recipe)) text(line);
   if (ImGui::Button("Craft Item")) {
     const bool crafted = craftRecipe(book, caves.world.inventory, recipe, caves.selectedItemIndex);
-    playNamedSound(caves, crafted ? "craft" : "fail");
+    playSoundEffect(caves, crafted ? "craft" : "fail");
   }
   if (captionButton("##saveRecipe", saveButtonCaption(book, recipe))) {
-    playNamedSound(caves, "ui_select");
+    playSoundEffect(caves, "ui_select");
     toggleSavedRecipe(book, recipe);
   }
 }
@@ -95,7 +85,7 @@ void closeButton(Caves& caves) {
   const bool pressed = ImGui::Button("Close Crafting Window");
   ImGui::PopStyleColor(3);
   if (!pressed) return;
-  playNamedSound(caves, "fail");
+  playSoundEffect(caves, "fail");
   caves.craftingOpen = false;
 }
 
@@ -144,7 +134,7 @@ void buildingSection(Caves& caves, Tile& tile) {
 void collectButton(Caves& caves, Tile& tile) {
   if (!tile.collectible && tile.liquid == Liquid::None && !tile.hasItem) return;
   if (!ImGui::Button("Collect")) return;
-  if (collectTile(caves.world, tile)) playNamedSound(caves, "collect");
+  if (collectTile(caves.world, tile)) playSoundEffect(caves, "collect");
   caves.selectedTile = nullptr;
 }
 

@@ -11,8 +11,8 @@
 #include "game/rules/inventory_actions.h"
 #include "game/rules/mob.h"
 #include "game/screens/bar_fraction.h"
-#include "game/screens/list_line.h"
 #include "game/screens/map_colors.h"
+#include "game/screens/window_widgets.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -45,20 +45,6 @@ void colouredBar(float fraction, const BarColours& colours) {
   ImGui::PushStyleColor(ImGuiCol_FrameBg, colours.background);
   plainBar(fraction);
   ImGui::PopStyleColor(2);
-}
-
-void playNamedSound(Caves& caves, const std::string& name) {
-  auto sound = caves.soundEffects.find(name);
-  if (sound != caves.soundEffects.end()) vestrel::playSound(sound->second);
-}
-
-// Draws a glyph in the font "items" at twice the size of the window font.
-void itemGlyph(const std::string& glyph) {
-  ImGui::PushFont(vestrel::Engine::instance().getFont("items"));
-  ImGui::SetWindowFontScale(32.0f / ImGui::GetFont()->FontSize);
-  text(glyph);
-  ImGui::SetWindowFontScale(1.0f);
-  ImGui::PopFont();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,7 +126,7 @@ BarColours liquidBarColours(const std::string& liquid) {
 void itemDetails(const World& world, const Item& item, const std::string& liquid) {
   text(item.name + "\n\n");
   auto sprite = world.itemSprites.find(item.id);
-  if (sprite != world.itemSprites.end()) itemGlyph(sprite->second);
+  if (sprite != world.itemSprites.end()) largeItemGlyph(sprite->second);
   if (item.maxDurability != -1.0f) {
     ImGui::TextUnformatted("-- Durability --");
     durabilityBar(item);
@@ -176,7 +162,7 @@ void useButtons(Caves& caves) {
   if (ImGui::Button("Consume")) {
     const ConsumeOutcome outcome =
         consumeSelected(caves.world, caves.selectedItemName, caves.selectedItemIndex);
-    if (!outcome.sound.empty()) playNamedSound(caves, outcome.sound);
+    if (!outcome.sound.empty()) playSoundEffect(caves, outcome.sound);
     caves.useMode = false;
   }
   if (ImGui::Button("Body (Self)")) {

@@ -1,6 +1,9 @@
-#include "game/screens/list_line.h"
+#include "game/screens/window_widgets.h"
 
 #include <imgui.h>
+
+#include "game/caves.h"
+#include "vestrel/vestrel.h"
 
 bool listLine(int index, const std::string& text, bool selected, bool enabled) {
   ImGui::PushID(index);
@@ -30,3 +33,16 @@ bool captionButton(const char* id, const std::string& caption) {
 }
 
 void plainBar(float fraction) { ImGui::ProgressBar(fraction, ImVec2(0.0f, 0.0f)); }
+
+void largeItemGlyph(const std::string& glyph) {
+  ImGui::PushFont(vestrel::Engine::instance().getFont("items"));
+  ImGui::SetWindowFontScale(32.0f / ImGui::GetFont()->FontSize);
+  ImGui::TextUnformatted(glyph.c_str());
+  ImGui::SetWindowFontScale(1.0f);
+  ImGui::PopFont();
+}
+
+void playSoundEffect(const Caves& caves, const std::string& name) {
+  auto sound = caves.soundEffects.find(name);
+  if (sound != caves.soundEffects.end()) vestrel::playSound(sound->second);
+}

@@ -1,0 +1,174 @@
+#!/bin/sh
+# The whole game twice in a real window, driven by real clicks and key presses. First run: "New
+# Game", "Start", a walk across a chunk edge, a craft through the crafting window, "Save Game",
+# then Ctrl+C (SIGINT). Second run: "Continue Game" resumes the same world: the position, the
+# seeds, the chunk, the carried stacks and the saved recipe come back.
+# Usage, under an X server of its own (tests/with_xvfb.sh): save_continue_window_test.sh CAVES SOURCE_DIR
+# Screenshots and files stay in ./save_window for a look afterwards.
+set -u
+game="$1"
+source_dir="$2"
+
+rm -rf save_window && mkdir -p save_window/dat/eid && cd save_window || exit 1
+cp -R "$source_dir/dat/eid/." dat/eid/
+ln -s "$source_dir/dat/fonts" dat/fonts
+ln -s "$source_dir/dat/sounds" dat/sounds
+cp -R "$source_dir/res" res
+
+pid=""
+fail() {
+  echo "FAIL: $*"
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  echo "--- game output (last lines)"; tail -n 20 game_output.txt 2>/dev/null
+  exit 1
+}
+
+# Runs the command until it succeeds, every 0.2 s, for at most $1 seconds.
+poll() {
+  limit=$(( $1 * 5 )); shift
+  tries=0
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -ge "$limit" ] && return 1
+    sleep 0.2
+  done
+}
+
+shot() { import -window root "$1.png"; }
+
+# Whether the area (x y width height) of a fresh screenshot is lit: a window is drawn there.
+area_lit() {
+  shot probe || return 1
+  mean=$(convert probe.png -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -format "%[fx:mean]" info:)
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }'
+}
+area_dark() { ! area_lit "$@"; }
+
+# A key held across several frames, as a player presses it.
+hold() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
+click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
+
+# The value of a key of section $2 (default STATS) of a save document $3 (default the game's).
+value() {
+  sed -n "/^${2:-STATS} {/,/^}/p" "${3:-dat/eid/save.eid}" | grep "^$1 :" | tail -n 1 | sed 's/^[^:]*: *//; s/;$//'
+}
+
+saves() { grep -c "Save complete" game_output.txt; }
+
+start_game() {
+  ALSOFT_DRIVERS=null "$game" >>game_output.txt 2>&1 &
+  pid=$!
+  poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
+  wid=$(xdotool search --name '^Caves$' | head -n 1)
+  poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  poll 60 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$wid\" ]" || fail "the window never had the focus"
+}
+
+# Ctrl+C in the console the game runs from: SIGINT.
+interrupt_game() {
+  kill -INT "$pid"
+  poll 60 sh -c "! kill -0 $pid" || fail "the program did not end on SIGINT"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# "Save Game" in the settings window; returns once the game says the save is complete. The
+# settings window opens over other lit windows, so the log, not the screen, tells that it worked.
+save_game() {
+  before=$(saves)
+  hold Escape
+  sleep 0.3
+  click 850 182  # "Save Game"
+  poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" || fail "\"Save Game\" did not save"
+  hold Escape
+  sleep 0.3
+}
+
+# ---------------------------------------------------------------------------------------------
+# First run
+
+start_game
+click 600 190  # "New Game"
+poll 30 area_lit 455 262 430 14 || fail "\"New Game\" did not open the character window"
+click 480 642  # "Start"
+poll 30 area_lit 15 12 740 14 || fail "\"Start\" did not begin play: no map window"
+sleep 1
+
+# A craft: a piece of old cloth from the console, a bandage from it in the crafting window, and
+# the recipe saved.
+hold grave
+poll 30 area_lit 25 522 730 14 || fail "the console did not open"
+click 260 561
+xdotool type --delay 120 "give OLD_CLOTH 1"
+hold Return
+hold grave
+poll 30 area_dark 25 522 730 14 || fail "the console did not close"
+hold c
+poll 30 area_lit 165 82 590 14 || fail "C did not open the crafting window"
+click 270 147   # "Search for Recipes"
+click 300 176   # the material field
+xdotool type --delay 120 "OLD_CLOTH"
+sleep 0.3
+click 200 199   # "BANDAGE"
+poll 30 area_lit 168 428 90 16 || fail "the recipe was not shown"
+shot crafting
+click 212 436   # "Craft Item"
+click 250 462   # "Save BANDAGE Recipe"
+click 258 488   # "Close Crafting Window"
+poll 30 area_dark 165 82 590 14 || fail "the crafting window did not close"
+
+# A walk toward the north-west edges (11 steps from the start at 10, 10), around what is in the
+# way, until the save shows another chunk.
+save_game
+crossed=""
+last=""
+for round in $(seq 24); do
+  for key in w w w a a a; do hold "$key"; done
+  save_game
+  if [ "$(value global_x)" != 250 ] || [ "$(value global_y)" != 250 ]; then crossed=yes; break; fi
+  here="$(value x_pos),$(value y_pos)"
+  if [ "$here" = "$last" ]; then
+    # Stuck in a corner: back off to the east or the south, differently each time.
+    if [ $((round % 2)) -eq 0 ]; then for key in d d d s; do hold "$key"; done
+    else for key in s s s d; do hold "$key"; done; fi
+  fi
+  last="$here"
+done
+[ -n "$crossed" ] || fail "the walk never crossed a chunk edge (last at $(value x_pos), $(value y_pos))"
+shot first_run
+save_game
+cp dat/eid/save.eid saved_in_first_run.eid
+interrupt_game
+cp dat/eid/save.eid saved_at_first_exit.eid
+
+[ "$(value count BANDAGE saved_at_first_exit.eid)" = 2 ] || fail "the crafted bandage was not carried"
+[ "$(value savedRecipes STATS saved_at_first_exit.eid)" = "[BANDAGE]" ] || fail "the recipe was not saved"
+grep -q "Save complete" output_log.txt || fail "output_log.txt lacks the save"
+
+# ---------------------------------------------------------------------------------------------
+# Second run
+
+start_game
+lines_before=$(wc -l <game_output.txt)
+click 635 217  # "Continue Game"
+poll 30 area_lit 15 12 740 14 || fail "\"Continue Game\" did not begin play: no map window"
+sleep 1
+shot continued
+interrupt_game
+tail -n +"$lines_before" game_output.txt >second_run.txt
+if grep -q "Cannot continue" second_run.txt; then fail "the save was refused: $(grep 'Cannot continue' second_run.txt)"; fi
+if grep -q "Deleted:" second_run.txt; then fail "continuing deleted chunk files"; fi
+
+# The shutdown saved the continued game: it is the same world, carrying the same things.
+for key in x_pos y_pos biomes seed global_x global_y items savedRecipes; do
+  first=$(value "$key" STATS saved_at_first_exit.eid)
+  second=$(value "$key" STATS dat/eid/save.eid)
+  [ "$first" = "$second" ] || fail "$key was $first and is $second after continuing"
+done
+for id in BANDAGE MATCH; do
+  [ "$(value count "$id" saved_at_first_exit.eid)" = "$(value count "$id")" ] || fail "the stack of $id changed"
+done
+echo "1 passed, 0 failed"
