@@ -47,7 +47,7 @@ void coverPlayer(Player& player, Liquid ground, const Inventory& inventory) {
     player.coveredIn = Liquid::None;
     return;
   }
-  if (before != Liquid::None && before == ground) player.coveredTicks -= kCoveredSteps;
+  if (before == ground) player.coveredTicks -= kCoveredSteps;
   player.coveredTicks = std::max(player.coveredTicks, 0);
   player.coveredIn = ground;
 }
