@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 
 #include "game/caves.h"
 #include "vestrel/vestrel.h"
@@ -86,6 +88,9 @@ void HeadlessImGui::loadFonts(const std::string& dataRoot) {
   vestrel::WindowProperties props = Caves::windowProperties();
   for (size_t i = 0; i < props.fontPaths.size() && i < props.fontNames.size(); ++i) {
     std::string path = dataRoot + "/" + props.fontPaths[i];
+    // Dear ImGui aborts on a font file it cannot read; a clear failure tells what is missing.
+    if (!std::filesystem::exists(path))
+      throw std::runtime_error("no font file " + path + " (is CAVES_SOURCE_DIR set to the source tree?)");
     fonts[props.fontNames[i]] =
         io.Fonts->AddFontFromFileTTF(path.c_str(), props.fontSize, nullptr, engineGlyphRanges());
   }
