@@ -160,9 +160,17 @@ std::string fixedPoint(double value) {
 // The chunk files first, the document last: once the document is in place every file it goes
 // with is complete. The first file that fails is named; nothing after it is written.
 std::string firstFailedWrite(const World& world, const SavedSettings& settings) {
-  for (const auto& [position, chunk] : world.map.surfaceChunks)
-    if (!chunk->saveToFile()) return chunkFilePath(position);
   std::string error;
+  // One flush of the chunk folder after the last rename makes all of them durable at once.
+  std::string chunkFolder;
+  for (const auto& [position, chunk] : world.map.surfaceChunks) {
+    if (!chunk->saveToFile(false)) return chunkFilePath(position);
+    chunkFolder = std::filesystem::path(chunkFilePath(position)).parent_path().string();
+  }
+  if (!chunkFolder.empty() && !flushFolder(chunkFolder, error)) {
+    vestrel::log("Could not write the chunk files: " + error, vestrel::kRed, 358);
+    return chunkFolder;
+  }
   if (!writeFileAtomically(kSaveDocumentPath, serialize(buildSaveDocument(world, settings)), error)) {
     vestrel::log(std::string("Could not write file ") + kSaveDocumentPath + ": " + error, vestrel::kRed, 358);
     return kSaveDocumentPath;

@@ -50,10 +50,12 @@ bool writeAndSync(const std::string& path, const std::string& bytes, std::string
   return written;
 }
 
-// Makes a rename inside the folder durable. A file system that cannot flush a folder says so
-// with EINVAL; its renames are as durable as it makes them.
-bool syncFolder(const fs::path& folder, std::string& error) {
-  std::string name = folder.empty() ? "." : folder.string();
+}  // namespace
+
+// A file system that cannot flush a folder says so with EINVAL; its renames are as durable as it
+// makes them.
+bool flushFolder(const std::string& folder, std::string& error) {
+  std::string name = folder.empty() ? "." : folder;
   int descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) {
     error = "cannot open the folder " + name + ": " + lastError();
@@ -65,9 +67,8 @@ bool syncFolder(const fs::path& folder, std::string& error) {
   return synced;
 }
 
-}  // namespace
-
-bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         bool flushTheFolder) {
   static std::atomic<uint64_t> nextTemporary{0};
   const fs::path folder = fs::path(path).parent_path();
   std::error_code ignored;
@@ -82,7 +83,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     fs::remove(temporary, ignored);
     return false;
   }
-  return syncFolder(folder, error);
+  return !flushTheFolder || flushFolder(folder.string(), error);
 }
 
 bool isTemporaryFileName(const std::string& fileName) {

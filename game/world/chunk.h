@@ -38,7 +38,8 @@ struct Chunk {
   Container& addContainer(Tile& tile);
 
   // Writes the chunk file of this chunk's position; false (logged in red) when it cannot.
-  bool saveToFile() const;
+  // With flushTheFolder false the rename is durable only once the caller flushes the folder.
+  bool saveToFile(bool flushTheFolder = true) const;
   // Fills a newly made chunk from the file of `position`; a missing file leaves blank tiles.
   void loadFromFile(Position position);
 };

@@ -261,14 +261,14 @@ std::optional<std::string> existingChunkFile(Position chunk) {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-bool Chunk::saveToFile() const {
+bool Chunk::saveToFile(bool flushTheFolder) const {
   std::string bytes;
   bytes.reserve(kChunkTiles * (kTileSaveFixedBytes + 12));  // 12: the name "NULL" and its length
   for (const Tile& tile : tiles) makeTileSave(tile).write(bytes);
   // The file at the path is always the previous complete file or the new one, even after a kill
   // or a power cut.
   std::string error;
-  if (writeFileAtomically(chunkFilePath({x, y}), bytes, error)) return true;
+  if (writeFileAtomically(chunkFilePath({x, y}), bytes, error, flushTheFolder)) return true;
   vestrel::log("Could not write chunk file " + chunkFilePath({x, y}) + ": " + error, vestrel::kRed, -1);
   return false;
 }
