@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_directory.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
 #include "game/rules/creatures.h"
@@ -28,35 +29,7 @@ constexpr int32_t kMobsPerChunk = 8;
 // update visits, so the count that acts would slowly fall.
 constexpr int64_t kUpdatesPerWorld = 500;
 
-// A fresh working directory with the shipped definitions (CAVES_SOURCE_DIR, else the working
-// directory, is the source tree) and its sounds; chunk files land below it.
-class CreaturesBenchDirectory {
- public:
-  CreaturesBenchDirectory() : previous(fs::current_path()) {
-    const char* source = std::getenv("CAVES_SOURCE_DIR");
-    const fs::path sourceDir = fs::absolute(source ? source : ".");
-    dir = fs::temp_directory_path() / ("caves_creatures_bench_" + std::to_string(std::rand()));
-    fs::create_directories(dir / "dat" / "map");
-    fs::copy(sourceDir / "dat" / "eid", dir / "dat" / "eid", fs::copy_options::recursive);
-    fs::create_directory_symlink(sourceDir / "dat" / "sounds", dir / "dat" / "sounds");  // the tracks of a new game
-    fs::current_path(dir);
-    std::map<std::string, std::string> sprites;
-    loadTiles();
-    loadItems(sprites);
-  }
-  ~CreaturesBenchDirectory() {
-    waitForPendingSaves();
-    std::error_code ignored;
-    fs::current_path(previous, ignored);
-    fs::remove_all(dir, ignored);
-  }
-
- private:
-  fs::path previous;
-  fs::path dir;
-};
-
-void ensureDirectory() { static CreaturesBenchDirectory directory; }
+void ensureDirectory() { static BenchDirectory directory(Definitions::Load); }
 
 // The chunks an update visits: the current one and its four neighbours.
 std::vector<Position> updatedChunks(const Map& map) {

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "bench/bench_directory.h"
 #include "game/caves.h"
 #include "game/data/item.h"
 #include "game/data/tile.h"
@@ -41,33 +42,6 @@ void* countedImGuiAlloc(size_t size, void*) {
 }
 void countedImGuiFree(void* memory, void*) { std::free(memory); }
 
-fs::path sourceRoot() {
-  const char* root = std::getenv("CAVES_SOURCE_DIR");
-  return fs::absolute(root ? root : ".");
-}
-
-// A fresh working directory with the shipped definitions and layout, as the game finds them.
-class GameDirectory {
- public:
-  GameDirectory() : previous(fs::current_path()) {
-    dir = fs::temp_directory_path() / ("caves_map_bench_" + std::to_string(std::rand()));
-    fs::create_directories(dir / "dat");
-    fs::create_directories(dir / "res");
-    fs::copy(sourceRoot() / "dat" / "eid", dir / "dat" / "eid", fs::copy_options::recursive);
-    fs::copy_file(sourceRoot() / "res" / "default_imgui.ini", dir / "res" / "default_imgui.ini");
-    fs::current_path(dir);
-  }
-  ~GameDirectory() {
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
- private:
-  fs::path previous;
-  fs::path dir;
-};
-
 void clearRegistries() {
   tileRegistry.clear();
   tileNamesById.clear();
@@ -77,7 +51,7 @@ void clearRegistries() {
 
 // Caves::init without its window: the interface defaults, both loader threads and the glyphs.
 void BM_CavesInit(benchmark::State& state) {
-  GameDirectory directory;
+  BenchDirectory directory;
   for (auto _ : state) {
     state.PauseTiming();
     clearRegistries();
@@ -93,7 +67,7 @@ BENCHMARK(BM_CavesInit)->Unit(benchmark::kMillisecond);
 // One headless frame of the "Map" window over a generated world at night, with the flashlight
 // on: state.range(0) cells on each side of the player (15 is the default view, 40 the largest).
 void BM_MapWindow(benchmark::State& state) {
-  GameDirectory directory;
+  BenchDirectory directory;
   clearRegistries();
   auto caves = std::make_unique<Caves>();
   caves->initGame();

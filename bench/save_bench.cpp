@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/bench_directory.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
 #include "game/rules/world.h"
@@ -16,32 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs from a fresh directory with the shipped definitions loaded (CAVES_SOURCE_DIR, else the
-// working directory, is the source tree); the save and its chunk files are written below it.
-class SaveBenchDirectory {
- public:
-  SaveBenchDirectory() {
-    const char* source = std::getenv("CAVES_SOURCE_DIR");
-    fs::path sourceDir = fs::absolute(source ? source : ".");
-    dir = fs::temp_directory_path() / ("caves_save_bench_" + std::to_string(std::rand()));
-    fs::create_directories(dir / "dat");
-    fs::copy(sourceDir / "dat" / "eid", dir / "dat" / "eid", fs::copy_options::recursive);
-    fs::current_path(dir);
-    std::map<std::string, std::string> sprites;
-    loadTiles();
-    loadItems(sprites);
-  }
-  ~SaveBenchDirectory() {
-    waitForPendingSaves();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
- private:
-  fs::path dir;
-};
-
-void ensureDirectory() { static SaveBenchDirectory directory; }
+void ensureDirectory() { static BenchDirectory directory(Definitions::Load); }
 
 // A world of nine loaded chunks carrying `entries` canteens (which never merge) and a few stacks.
 void fillWorld(World& world, int64_t entries) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_directory.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
 #include "game/rules/mob.h"
@@ -21,33 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs from a fresh directory with the shipped definitions loaded (CAVES_SOURCE_DIR, else the
-// working directory, is the source tree).
-class TilesBenchDirectory {
- public:
-  TilesBenchDirectory() {
-    const char* source = std::getenv("CAVES_SOURCE_DIR");
-    fs::path sourceDir = fs::absolute(source ? source : ".");
-    dir = fs::temp_directory_path() / ("caves_tiles_bench_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir / "dat");
-    fs::copy(sourceDir / "dat" / "eid", dir / "dat" / "eid", fs::copy_options::recursive);
-    fs::create_directory_symlink(sourceDir / "dat" / "sounds", dir / "dat" / "sounds");
-    fs::current_path(dir);
-    std::map<std::string, std::string> sprites;
-    loadTiles();
-    loadItems(sprites);
-  }
-  ~TilesBenchDirectory() {
-    waitForPendingSaves();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
- private:
-  fs::path dir;
-};
-
-void ensureDirectory() { static TilesBenchDirectory directory; }
+void ensureDirectory() { static BenchDirectory directory(Definitions::Load); }
 
 // What the fires change on a tile, kept to put the scene back before each update.
 struct FireState {

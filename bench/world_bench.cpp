@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_directory.h"
 #include "game/world/chunk.h"
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_manager.h"
@@ -17,32 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs from a fresh directory with the shipped definitions loaded (CAVES_SOURCE_DIR, else the
-// working directory, is the source tree); chunk files are written below it.
-class WorldBenchDirectory {
- public:
-  WorldBenchDirectory() {
-    const char* source = std::getenv("CAVES_SOURCE_DIR");
-    fs::path sourceDir = fs::absolute(source ? source : ".");
-    dir = fs::temp_directory_path() / ("caves_world_bench_" + std::to_string(std::rand()));
-    fs::create_directories(dir / "dat");
-    fs::copy(sourceDir / "dat" / "eid", dir / "dat" / "eid", fs::copy_options::recursive);
-    fs::current_path(dir);
-    std::map<std::string, std::string> sprites;
-    loadTiles();
-    loadItems(sprites);
-  }
-  ~WorldBenchDirectory() {
-    waitForPendingSaves();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
- private:
-  fs::path dir;
-};
-
-void ensureDirectory() { static WorldBenchDirectory directory; }
+void ensureDirectory() { static BenchDirectory directory(Definitions::Load); }
 
 std::shared_ptr<Chunk> generatedChunk(const Map& map, Position position) {
   auto chunk = std::make_shared<Chunk>();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_directory.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
 #include "game/rules/world.h"
@@ -19,36 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs from a fresh directory with the shipped definitions and data (CAVES_SOURCE_DIR, else the
-// working directory, is the source tree); chunk files are written below it.
-class TickBenchDirectory {
- public:
-  TickBenchDirectory() {
-    const char* source = std::getenv("CAVES_SOURCE_DIR");
-    fs::path sourceDir = fs::absolute(source ? source : ".");
-    dir = fs::temp_directory_path() / ("caves_tick_bench_" + std::to_string(std::rand()));
-    fs::create_directories(dir / "dat" / "map");
-    fs::copy(sourceDir / "dat" / "eid", dir / "dat" / "eid", fs::copy_options::recursive);
-    fs::copy(sourceDir / "dat" / "sounds", dir / "dat" / "sounds", fs::copy_options::recursive);
-    fs::current_path(dir);
-    std::map<std::string, std::string> sprites;
-    loadTiles();
-    loadItems(sprites);
-  }
-  ~TickBenchDirectory() {
-    waitForPendingSaves();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-
- private:
-  fs::path dir;
-};
-
 // A game loaded around (250, 250) in the rain, a light-giving weapon in hand, one stack of every
 // item carried and the player soaked, so that every part of the tick does its work.
 World& rainyWorld() {
-  static TickBenchDirectory directory;
+  static BenchDirectory directory(Definitions::Load);
   static World world;
   static bool started = false;
   if (started) return world;
