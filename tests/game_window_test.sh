@@ -8,47 +8,10 @@
 set -u
 game="$1"
 source_dir="$2"
-convert=/usr/bin/convert
 compare=/usr/bin/compare
 
-rm -rf game_window && mkdir -p game_window/dat/eid && cd game_window || exit 1
-cp -R "$source_dir/dat/eid/." dat/eid/
-ln -s "$source_dir/dat/fonts" dat/fonts
-ln -s "$source_dir/dat/sounds" dat/sounds
-cp -R "$source_dir/res" res
-
-pid=""
-fail() {
-  echo "FAIL: $*"
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  echo "--- game output (last lines)"; tail -n 20 game_output.txt 2>/dev/null
-  exit 1
-}
-
-# Runs the command until it succeeds, every 0.2 s, for at most $1 seconds.
-poll() {
-  limit=$(( $1 * 5 )); shift
-  tries=0
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -ge "$limit" ] && return 1
-    sleep 0.2
-  done
-}
-
-shot() { import -window root "$1.png"; }
-
-# Whether the area (x y width height) of a fresh screenshot is lit: a window is drawn there.
-area_lit() {
-  shot probe || return 1
-  mean=$($convert probe.png -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -format "%[fx:mean]" info:)
-  awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }'
-}
-area_dark() { ! area_lit "$@"; }
-
-# A key held across several frames, as a player presses it.
-hold() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
+. "$(dirname "$0")/window_test_helpers.sh"
+game_folder game_window
 
 # Starts the game and waits for its title screen and for the focus.
 start_game() {
