@@ -13,28 +13,6 @@ compare=/usr/bin/compare
 . "$(dirname "$0")/window_test_helpers.sh"
 game_folder game_window
 
-# Starts the game and waits for its title screen and for the focus.
-start_game() {
-  ALSOFT_DRIVERS=null "$game" >game_output.txt 2>&1 &
-  pid=$!
-  poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
-  wid=$(xdotool search --name '^Caves$' | head -n 1)
-  # The shipped layout puts "Menu" at (570, 150); its title bar is lit from the first frame on.
-  poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
-  xdotool windowfocus --sync "$wid" 2>/dev/null
-  poll 60 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$wid\" ]" || fail "the window never had the focus"
-}
-
-# Ends the game as Ctrl+C in its console does, and waits for a clean end.
-stop_game() {
-  kill -INT "$pid"
-  poll 60 sh -c "! kill -0 $pid" || fail "the program did not end on SIGINT"
-  wait "$pid"
-  status=$?
-  pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-}
-
 start_game
 [ -f imgui.ini ] || fail "no layout was installed on the first run"
 shot title_screen

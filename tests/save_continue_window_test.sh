@@ -19,26 +19,6 @@ value() {
 
 saves() { grep -c "Save complete" game_output.txt; }
 
-start_game() {
-  ALSOFT_DRIVERS=null "$game" >>game_output.txt 2>&1 &
-  pid=$!
-  poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
-  wid=$(xdotool search --name '^Caves$' | head -n 1)
-  poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
-  xdotool windowfocus --sync "$wid" 2>/dev/null
-  poll 60 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$wid\" ]" || fail "the window never had the focus"
-}
-
-# Ctrl+C in the console the game runs from: SIGINT.
-interrupt_game() {
-  kill -INT "$pid"
-  poll 60 sh -c "! kill -0 $pid" || fail "the program did not end on SIGINT"
-  wait "$pid"
-  status=$?
-  pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-}
-
 # "Save Game" in the settings window; returns once the game says the save is complete. The
 # settings window opens over other lit windows, so the log, not the screen, tells that it worked.
 # The key latch holds one key at a time, so on a loaded machine an Escape can be lost: a try that
@@ -117,7 +97,7 @@ done
 shot first_run
 save_game
 cp dat/eid/save.eid saved_in_first_run.eid
-interrupt_game
+stop_game
 cp dat/eid/save.eid saved_at_first_exit.eid
 
 [ "$(value count BANDAGE saved_at_first_exit.eid)" = 2 ] || fail "the crafted bandage was not carried"
@@ -133,7 +113,7 @@ click 635 217  # "Continue Game"
 poll 30 area_lit 15 12 740 14 || fail "\"Continue Game\" did not begin play: no map window"
 sleep 1
 shot continued
-interrupt_game
+stop_game
 tail -n +"$lines_before" game_output.txt >second_run.txt
 if grep -q "Cannot continue" second_run.txt; then fail "the save was refused: $(grep 'Cannot continue' second_run.txt)"; fi
 if grep -q "Deleted:" second_run.txt; then fail "continuing deleted chunk files"; fi

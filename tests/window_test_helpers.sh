@@ -41,3 +41,26 @@ area_dark() { ! area_lit "$@"; }
 # A key held across several frames, as a player presses it.
 hold() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
+
+# Starts the game (its output added to game_output.txt) and waits for its title screen and for
+# the focus. The shipped layout puts "Menu" at (570, 150); its title bar is lit from the first
+# frame on.
+start_game() {
+  ALSOFT_DRIVERS=null "$game" >>game_output.txt 2>&1 &
+  pid=$!
+  poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
+  wid=$(xdotool search --name '^Caves$' | head -n 1)
+  poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  poll 60 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$wid\" ]" || fail "the window never had the focus"
+}
+
+# Ends the game as Ctrl+C in its console does (SIGINT), and waits for a clean end.
+stop_game() {
+  kill -INT "$pid"
+  poll 60 sh -c "! kill -0 $pid" || fail "the program did not end on SIGINT"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}

@@ -48,10 +48,6 @@ bool Window::create(const WindowProperties& props) {
   return true;
 }
 
-namespace {
-
-// The code points every named font loads: "☺", then Cyrillic and Latin-1. Kept for the life of
-// the process because the atlas refers to it whenever it is rebuilt.
 const ImWchar* fontGlyphRanges() {
   static ImVector<ImWchar> ranges;
   if (ranges.empty()) {
@@ -63,6 +59,8 @@ const ImWchar* fontGlyphRanges() {
   }
   return ranges.Data;
 }
+
+namespace {
 
 // Loads one named font unless the name is taken; a file that cannot be used stores null.
 void loadNamedFont(FontTable& fonts, const std::string& path, const std::string& name, float size,

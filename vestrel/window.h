@@ -1,4 +1,6 @@
 #pragma once
+#include <imgui.h>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +36,9 @@ class Window {
   std::shared_ptr<Framebuffer> framebuffer;
 };
 
+// The code points every named font loads: "☺", then Cyrillic and Latin-1. Kept for the life of
+// the process because the atlas refers to it whenever it is rebuilt.
+const ImWchar* fontGlyphRanges();
 // Starts Dear ImGui and loads the properties' fonts into the table by name (the first wins).
 void initImGui(FontTable& fonts, const WindowProperties& props);
 // Renders the Dear ImGui frame, and the extra viewports where the library has them.

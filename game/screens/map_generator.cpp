@@ -8,19 +8,6 @@
 
 namespace {
 
-// The top of a tall object drawn one row above its base; null for any other tile.
-const std::string* tallTopGlyph(int32_t id) {
-  static const std::string tree = "G";
-  static const std::string cattail = "J";
-  static const std::string cactus = "Y";
-  switch (id) {
-    case 11: return &tree;
-    case 12: return &cattail;
-    case 18: return &cactus;
-    default: return nullptr;
-  }
-}
-
 // The inputs share the settings window's title: drawn in one frame, both show as one window.
 void drawGeneratorInputs(Map& map) {
   ImGui::Begin("Settings");

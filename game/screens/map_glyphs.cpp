@@ -33,3 +33,15 @@ const std::string& itemGlyph(const World& world, const Tile& tile) {
 }
 
 bool samePosition(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return x1 == x2 && y1 == y2; }
+
+const std::string* tallTopGlyph(int32_t id) {
+  static const std::string tree = "G";
+  static const std::string cattail = "J";
+  static const std::string cactus = "Y";
+  switch (id) {
+    case 11: return &tree;
+    case 12: return &cattail;
+    case 18: return &cactus;
+    default: return nullptr;
+  }
+}

@@ -18,19 +18,6 @@ const std::string kRainGlyph = "?";
 const std::string kDropGlyph = "a";
 const std::string kBlank = " ";
 
-// The letter drawn one row above the base of a tall object; null for any other tile.
-const std::string* tallTopGlyph(int32_t id) {
-  static const std::string tree = "G";
-  static const std::string cattail = "J";
-  static const std::string cactus = "Y";
-  switch (id) {
-    case 11: return &tree;
-    case 12: return &cattail;
-    case 18: return &cactus;
-    default: return nullptr;
-  }
-}
-
 // Dear ImGui keeps one font stack across windows; a push inside a window must be popped before
 // it ends, so a layer changes the font on top instead of pushing another.
 void replaceTopFont(const char* name) {

@@ -14,19 +14,6 @@ namespace caves_test {
 
 namespace {
 
-// The code points the engine loads for every named font, so that the tests see what a player sees.
-const ImWchar* engineGlyphRanges() {
-  static ImVector<ImWchar> ranges;
-  if (ranges.empty()) {
-    ImFontGlyphRangesBuilder builder;
-    builder.AddText("\xE2\x98\xBA");
-    builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesCyrillic());
-    builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
-    builder.BuildRanges(&ranges);
-  }
-  return ranges.Data;
-}
-
 unsigned long long uvKey(const ImVec2& uv) {
   uint32_t u = 0;
   uint32_t v = 0;
@@ -92,7 +79,7 @@ void HeadlessImGui::loadFonts(const std::string& dataRoot) {
     if (!std::filesystem::exists(path))
       throw std::runtime_error("no font file " + path + " (is CAVES_SOURCE_DIR set to the source tree?)");
     fonts[props.fontNames[i]] =
-        io.Fonts->AddFontFromFileTTF(path.c_str(), props.fontSize, nullptr, engineGlyphRanges());
+        io.Fonts->AddFontFromFileTTF(path.c_str(), props.fontSize, nullptr, vestrel::fontGlyphRanges());
   }
   io.Fonts->Build();
   for (ImFont* loaded : io.Fonts->Fonts)
