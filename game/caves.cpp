@@ -113,4 +113,8 @@ void Caves::imguiRender() {
     case GameState::Title: drawTitleScreen(*this); break;
     case GameState::MapGenerator: drawMapGenerator(*this); break;
   }
+  // The windows of a screen come to the front as they open; settings left open across a death or
+  // "Continue Game" would end up behind them, with "Save Game" out of sight.
+  if (gameState != screenDrawn && settingsOpen) ImGui::SetWindowFocus("Settings");
+  screenDrawn = gameState;
 }

@@ -34,7 +34,8 @@ class Caves : public vestrel::App {
   // runs and the interface defaults are set; then the glyphs.
   void initGame(const std::function<void()>& withWindow = {});
 
-  // One frame of input and play, the keys read through `keyDown` (true once per press).
+  // One frame of input and play, the keys read through `keyDown` (true once per press). While a
+  // text field has the keyboard only the open console's own keys act.
   void applyFrame(const std::function<bool(int)>& keyDown);
   // The rows and columns the map view draws this frame: around the player with free view, else
   // the current chunk.
@@ -48,6 +49,7 @@ class Caves : public vestrel::App {
   void continueGame();
 
   GameState gameState = GameState::Title;
+  GameState screenDrawn = GameState::Title;  // the screen of the last frame drawn
   bool statsOpen = true;
   bool helpOpen = true;
   bool debugOpen = false;
@@ -97,11 +99,13 @@ class Caves : public vestrel::App {
   std::vector<std::string> mobCellGlyphs;
   std::vector<ImVec4> mobCellColors;
 
-  // The clothes colour being chosen in "Create your Character".
-  float creationColor[3] = {0.0f, 0.0f, 0.0f};
+  // The clothes colour being chosen in "Create your Character". It starts at a bright pink that
+  // no ground, liquid or night background comes near, so a player who starts at once is found.
+  float creationColor[3] = {1.0f, 0.1f, 0.55f};
 
  private:
   void setInterfaceDefaults();
-  void applyPlayingKeys(const std::function<bool(int)>& keyDown);
+  void applyPlayingKeys(const std::function<bool(int)>& consoleKeyDown,
+                        const std::function<bool(int)>& keyDown);
   void applyDirectionKeys(const std::function<bool(int)>& keyDown);
 };

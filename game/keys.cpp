@@ -1,6 +1,8 @@
 // What the keys do in each game state. At most one key is newly pressed per frame: the engine's
 // latch holds one key at a time, so the order of the tests below decides which key a frame sees.
 #include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "game/caves.h"
 #include "game/console.h"
@@ -25,10 +27,22 @@ constexpr DirectionKeys kDirectionKeys[] = {
     {GLFW_KEY_RIGHT, GLFW_KEY_D, 4, 0, 1},
 };
 
+// A text field being edited owns the keyboard: Ctrl+A there selects its text and must not also
+// walk the player. Dear ImGui reports the field of the last frame; the active item is checked as
+// well, so that the frame right after a field was opened by a click counts too.
+bool textFieldHasKeyboard() {
+  if (!ImGui::GetCurrentContext()) return false;
+  const ImGuiID active = ImGui::GetActiveID();
+  return ImGui::GetIO().WantTextInput || (active != 0 && ImGui::GetInputTextState(active));
+}
+
+bool noKey(int) { return false; }
+
 }  // namespace
 
 void Caves::applyFrame(const std::function<bool(int)>& keyDown) {
-  if (keyDown(GLFW_KEY_M)) {
+  const std::function<bool(int)> gameKeyDown = textFieldHasKeyboard() ? noKey : keyDown;
+  if (gameKeyDown(GLFW_KEY_M)) {
     if (gameState != GameState::Playing) {
       gameState = GameState::MapGenerator;
       map->setup(map->landSeed, map->biomeSeed);
@@ -41,15 +55,17 @@ void Caves::applyFrame(const std::function<bool(int)>& keyDown) {
     gameState = GameState::Title;
     player->health = 100.0f;
   }
-  applyPlayingKeys(keyDown);
+  applyPlayingKeys(keyDown, gameKeyDown);
 }
 
-void Caves::applyPlayingKeys(const std::function<bool(int)>& keyDown) {
+// The open console keeps its own keys, typed into its field or not; every other key is a game key.
+void Caves::applyPlayingKeys(const std::function<bool(int)>& consoleKeyDown,
+                             const std::function<bool(int)>& keyDown) {
   if (consoleOpen) {
-    if (keyDown(GLFW_KEY_ENTER)) submitConsoleLine(consoleHistory, world);
-    if (!consoleHistory.empty() && keyDown(GLFW_KEY_UP)) recallConsoleLine(consoleHistory);
+    if (consoleKeyDown(GLFW_KEY_ENTER)) submitConsoleLine(consoleHistory, world);
+    if (!consoleHistory.empty() && consoleKeyDown(GLFW_KEY_UP)) recallConsoleLine(consoleHistory);
   }
-  if (keyDown(GLFW_KEY_GRAVE_ACCENT)) consoleOpen = !consoleOpen;
+  if ((consoleOpen ? consoleKeyDown : keyDown)(GLFW_KEY_GRAVE_ACCENT)) consoleOpen = !consoleOpen;
   if (consoleOpen) return;
   // While crafting, the C that opened the window stays latched until its own button closes it.
   if (!craftingOpen) {

@@ -1,5 +1,7 @@
 #include "game/screens/map_view.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 
 #include "game/caves.h"
@@ -7,6 +9,7 @@
 #include "game/screens/map_colors.h"
 #include "game/screens/map_glyphs.h"
 #include "game/screens/view_tiles.h"
+#include "game/screens/window_widgets.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -167,7 +170,7 @@ ImVec4 mapBackground(const World& world) {
 
 void drawMapWindow(Caves& caves) {
   ImGui::PushStyleColor(ImGuiCol_WindowBg, mapBackground(caves.world));
-  ImGui::Begin("Map");
+  beginWindow("Map");
   replaceTopFont("main");
   MapGrid grid(caves);
   grid.drawTileLayer();
@@ -179,7 +182,11 @@ void drawMapWindow(Caves& caves) {
 }
 
 void drawLeaveCaveButton(Caves& caves) {
-  if (caves.map->inCave && ImGui::Button("Leave Cave")) leaveCave(caves);
+  if (!caves.map->inCave) return;
+  // Declared outside every window, the button lands in Dear ImGui's fallback window, which is on
+  // screen only in frames that put something into it: entering the cave brings it to the front.
+  if (!ImGui::GetCurrentWindow()->WasActive) ImGui::SetWindowFocus();
+  if (ImGui::Button("Leave Cave")) leaveCave(caves);
 }
 
 void leaveCave(Caves& caves) {

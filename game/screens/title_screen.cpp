@@ -3,12 +3,13 @@
 #include <imgui_internal.h>
 
 #include "game/caves.h"
+#include "game/screens/window_widgets.h"
 #include "vestrel/vestrel.h"
 
 namespace {
 
 void drawTitle() {
-  ImGui::Begin("title");
+  beginWindow("title");
   // The title is the interface font drawn at three times its size.
   ImGui::GetCurrentContext()->FontSize = 48.0f;
   ImGui::TextUnformatted("Quelvix");
@@ -17,7 +18,7 @@ void drawTitle() {
 }
 
 void drawCharacterWindow(Caves& caves) {
-  ImGui::Begin("Create your Character");
+  beginWindow("Create your Character");
   float picked[4] = {caves.creationColor[0], caves.creationColor[1], caves.creationColor[2], 1.0f};
   if (ImGui::ColorPicker3("Clothes Color", picked))
     for (int i = 0; i < 3; ++i) caves.creationColor[i] = picked[i];
@@ -31,7 +32,7 @@ void drawCharacterWindow(Caves& caves) {
 void drawTitleScreen(Caves& caves) {
   ImGui::PushFont(vestrel::Engine::instance().getFont("ui"));
   drawTitle();
-  ImGui::Begin("Menu");
+  beginWindow("Menu");
   if (caves.characterCreation) drawCharacterWindow(caves);
   if (ImGui::Button("New Game")) startNewGame(caves);
   if (ImGui::Button("Continue Game")) continueSavedGame(caves);

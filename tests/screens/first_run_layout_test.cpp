@@ -1,0 +1,280 @@
+// The shipped layout as a new player meets it at the game's window size: every window of a screen
+// in its fullest state shows all of its content without scrolling, stays on the screen, and the
+// buttons of windows open together are not covered by another window.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/rules/action_log.h"
+#include "game/rules/mob.h"
+#include "tests/caves_fixture.h"
+#include "tests/screens/headless_imgui.h"
+
+namespace {
+
+constexpr float kWidth = 1340.0f;
+constexpr float kHeight = 720.0f;
+
+// A button, found by its caption in the window that owns it.
+struct Button {
+  std::string window;
+  std::string caption;
+};
+
+class FirstRunLayoutTest : public caves_test::CavesTest {
+ protected:
+  void SetUp() override {
+    CavesTest::SetUp();
+    gui = std::make_unique<caves_test::HeadlessImGui>(caves_test::sourceRoot(), ImVec2(kWidth, kHeight));
+    std::string layout = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
+    ImGui::LoadIniSettingsFromMemory(layout.c_str(), layout.size());
+  }
+  void TearDown() override {
+    gui.reset();
+    CavesTest::TearDown();
+  }
+
+  void show(int count = 1) {
+    gui->frames(count, [this] { caves->imguiRender(); });
+  }
+
+  // Opens a collapsing header with the mouse.
+  void openHeader(const std::string& window, const std::string& header) {
+    show(2);
+    ASSERT_TRUE(gui->clickText(window, header, [this] { caves->imguiRender(); })) << header;
+  }
+
+  // Every window on screen this frame shows all of its content and lies inside the display.
+  void expectEveryWindowFits() {
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+      if (!window->Active || window->Hidden || (window->Flags & ImGuiWindowFlags_ChildWindow)) continue;
+      SCOPED_TRACE(window->Name);
+      EXPECT_LE(window->ScrollMax.x, 0.0f) << "content " << describe(window);
+      EXPECT_LE(window->ScrollMax.y, 0.0f) << "content " << describe(window);
+      EXPECT_GE(window->Pos.x, 0.0f);
+      EXPECT_GE(window->Pos.y, 0.0f);
+      EXPECT_LE(window->Pos.x + window->Size.x, kWidth) << describe(window);
+      EXPECT_LE(window->Pos.y + window->Size.y, kHeight) << describe(window);
+    }
+  }
+
+  // The mouse on each button's caption finds the button's own window on top there.
+  void expectButtonsUncovered(const std::vector<Button>& buttons) {
+    show(2);
+    for (const Button& button : buttons) {
+      SCOPED_TRACE(button.window + ": " + button.caption);
+      ImVec2 at;
+      if (!gui->findText(button.window, button.caption, at)) {
+        ADD_FAILURE() << "not drawn: " << gui->drawnText(button.window);
+        continue;
+      }
+      for (float dx : {2.0f, 8.0f * static_cast<float>(button.caption.size()) - 4.0f}) {
+        ImGui::GetIO().MousePos = ImVec2(at.x + dx, at.y + 6.0f);
+        show();
+        ImGuiWindow* hovered = ImGui::GetCurrentContext()->HoveredWindow;
+        std::string under = hovered ? hovered->RootWindow->Name : "nothing";
+        EXPECT_EQ(under, button.window) << "at " << at.x + dx << ", " << at.y;
+      }
+    }
+    ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+  }
+
+  static std::string describe(const ImGuiWindow* window) {
+    std::ostringstream out;
+    out << window->ContentSize.x << " x " << window->ContentSize.y << " in a window at " << window->Pos.x
+        << ", " << window->Pos.y << " of " << window->Size.x << " x " << window->Size.y;
+    return out.str();
+  }
+
+  // Play with every window of the game screen open and filled as far as play fills it.
+  void fillGameScreen() {
+    Chunk& chunk = addChunk();
+    caves->gameState = GameState::Playing;
+    caves->player->x = 15;
+    caves->player->y = 15;
+    caves->statsOpen = caves->helpOpen = caves->equipmentOpen = caves->debugOpen = true;
+    caves->player->coveredIn = Liquid::Blood;
+    caves->player->coveredDuration = 50;
+    caves->player->coveredTicks = 10;
+    Inventory& inventory = *caves->inventory;
+    for (const char* worn : {"LEATHER_HAT", "CLOTH_SHIRT", "LEATHER_GLOVES", "LEATHER_PANTS",
+                             "LEATHER_BOOTS", "LIGHTER"}) {
+      inventory.addItems(worn, 1);
+      inventory.equip(static_cast<int32_t>(inventory.items.size()) - 1);
+    }
+    inventory.addItems("CANTEEN", 1);
+    inventory.addItems("ROCK", 3);
+    inventory.addItems("CAMPFIRE", 1);
+    for (int i = 0; i < 4; ++i) chunk.mobs.push_back(makeMob(MobKind::Chicken, 2 + i, 3));
+    for (const char* line : {"You enter a dark cave underground.", "You can't collect that.",
+                             "You collect an item off the ground.", "You get stuck in the liquid.",
+                             "You can't collect that.", "You collect an item off the ground."})
+      pushMessage(caves->world.actionLog, line);
+    Tile& picked = *chunk.getTile(15, 16);
+    Container& chest = chunk.addContainer(picked);
+    for (const char* stored : {"MEAT", "STICK", "ROCK"}) chest.addItem(makeItem(stored), 2);
+    picked.hasItem = true;
+    picked.itemName = "CHEST";
+    picked.collectible = true;
+    caves->selectedTile = &picked;
+  }
+
+  // The canteen selected, full and wet, with "Use" pressed.
+  void useCanteen() {
+    Inventory& inventory = *caves->inventory;
+    for (size_t i = 0; i < inventory.items.size(); ++i)
+      if (inventory.items[i].id == "CANTEEN") {
+        caves->selectedItemIndex = static_cast<int32_t>(i);
+        caves->selectedItemName = inventory.labels[i];
+        Item& canteen = inventory.items[i];
+        canteen.heldLiquid = Liquid::Water;
+        canteen.coveredIn = Liquid::Water;
+        canteen.liquidAmount = 100.0f;
+        canteen.ticksUntilDry = 20;
+        canteen.initialTickTime = 40;
+      }
+    caves->useMode = true;
+  }
+
+  std::unique_ptr<caves_test::HeadlessImGui> gui;
+};
+
+const std::vector<Button> kGameScreenButtons = {
+    {"Current Item", "Use"},
+    {"Current Item", "Equip"},
+    {"Current Item", "Consume"},
+    {"Current Item", "Body (Self)"},
+    {"Selected Block", "Put selected item in Container"},
+    {"Selected Block", "Take Item"},
+    {"Selected Block", "Drop Selected Item"},
+    {"Selected Block", "Collect"},
+    {"Selected Block", "Burn"},
+    {"Selected Block", "Place Wall ( 1 x Rock )"},
+    {"Selected Block", "Place Floor ( 1 x Rock )"},
+    {"Equipment", "Unequip Hat"},
+    {"Equipment", "Unequip Weapon"},
+    {"Debug Window", "Change Tickrate"},
+};
+
+TEST_F(FirstRunLayoutTest, TheGameScreenWithEveryWindowOpenShowsEveryLineAndButton) {
+  fillGameScreen();
+  useCanteen();
+  caves->consoleOpen = true;
+  openHeader("Selected Block", "Container");
+  openHeader("Selected Block", "Building Options");
+  show(2);
+  expectEveryWindowFits();
+  expectButtonsUncovered(kGameScreenButtons);
+}
+
+TEST_F(FirstRunLayoutTest, InTheCaveLeaveCaveIsShownWithTheOtherWindows) {
+  fillGameScreen();
+  useCanteen();
+  caves->map->inCave = true;
+  caves->world.freeView = false;
+  openHeader("Selected Block", "Container");
+  openHeader("Selected Block", "Building Options");
+  show(2);
+  expectEveryWindowFits();
+  std::vector<Button> buttons = kGameScreenButtons;
+  buttons.push_back({"Debug##Default", "Leave Cave"});
+  expectButtonsUncovered(buttons);
+}
+
+TEST_F(FirstRunLayoutTest, CraftingWithARecipeChosenShowsItAll) {
+  fillGameScreen();
+  caves->craftingOpen = true;
+  caves->selectedRecipe = "CAMPFIRE";
+  caves->world.recipeBook.saveRecipe("CAMPFIRE");
+  openHeader("Crafting", "Saved Recipes");
+  openHeader("Crafting", "Search for Recipes");
+  show(2);
+  expectEveryWindowFits();
+  expectButtonsUncovered({{"Crafting", "Craft Item"},
+                          {"Crafting", "Unsave CAMPFIRE Recipe"},
+                          {"Crafting", "Close Crafting Window"}});
+}
+
+TEST_F(FirstRunLayoutTest, SettingsOpenedDuringPlayComeToTheFront) {
+  fillGameScreen();
+  useCanteen();
+  show(3);
+  caves->settingsOpen = true;
+  show(2);
+  expectEveryWindowFits();
+  expectButtonsUncovered({{"Settings", "Save Game"}, {"Settings", "Free View Enabled (Experimental)"}});
+}
+
+// A death, or "Continue Game" with the settings still open from the title, shows the game's
+// windows for the first time while "Settings" has been open all along.
+TEST_F(FirstRunLayoutTest, SettingsOpenAcrossAChangeOfScreenStayInFront) {
+  caves->settingsOpen = true;
+  show(3);
+  fillGameScreen();
+  show(3);
+  expectButtonsUncovered({{"Settings", "Save Game"}});
+  caves->gameState = GameState::Title;
+  caves->characterCreation = true;
+  show(3);
+  expectEveryWindowFits();
+  expectButtonsUncovered({{"Settings", "Save Game"}, {"Menu", "New Game"}, {"Menu", "Continue Game"},
+                          {"Create your Character", "Start"}});
+}
+
+TEST_F(FirstRunLayoutTest, WindowsOpenedByAKeyComeToTheFront) {
+  fillGameScreen();
+  caves->selectedTile = nullptr;
+  caves->equipmentOpen = caves->debugOpen = false;
+  show(3);
+  struct Opening {
+    bool Caves::*flag;
+    Button button;
+  };
+  const Opening openings[] = {{&Caves::equipmentOpen, {"Equipment", "Unequip Hat"}},
+                              {&Caves::debugOpen, {"Debug Window", "Change Tickrate"}},
+                              {&Caves::craftingOpen, {"Crafting", "Close Crafting Window"}}};
+  for (const Opening& opening : openings) {
+    (*caves).*opening.flag = true;
+    expectButtonsUncovered({opening.button});
+  }
+}
+
+float distance(const float* a, const float* b) {
+  float sum = 0.0f;
+  for (size_t i = 0; i < 3; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+  return std::sqrt(sum);
+}
+
+// A player who presses "Start" at once walks in the picker's first colour: it must be told apart
+// from every ground and liquid the map can show, and from the black of the night and of unlit
+// cells.
+TEST_F(FirstRunLayoutTest, TheCharacterWindowStartsAtAColourThatStandsOut) {
+  const float* start = caves->creationColor;
+  EXPECT_GT(std::max({start[0], start[1], start[2]}), 0.9f) << "bright on a black map";
+  ASSERT_FALSE(tileRegistry.empty());
+  for (const auto& definition : tileRegistry)
+    EXPECT_GT(distance(start, definition.second.color.data()), 0.5f) << definition.first;
+  for (Liquid liquid : {Liquid::Water, Liquid::Blood, Liquid::Guts, Liquid::Mud})
+    EXPECT_GT(distance(start, liquidColor(liquid).data()), 0.5f) << liquidName(liquid);
+}
+
+TEST_F(FirstRunLayoutTest, TheMapGeneratorLetsEveryColumnOfThePreviewBeSeen) {
+  caves->map->setup(11, 22);
+  caves->gameState = GameState::MapGenerator;
+  show(3);
+  ImGuiWindow* preview = ImGui::FindWindowByName("Map Generator");
+  ASSERT_NE(preview, nullptr);
+  ASSERT_GT(preview->ScrollMax.x, 0.0f) << "90 columns are wider than the screen";
+  EXPECT_TRUE(preview->ScrollbarX) << "the columns beyond the window can be scrolled to";
+  EXPECT_LE(preview->Pos.x + preview->Size.x, kWidth);
+  EXPECT_LE(preview->Pos.y + preview->Size.y, kHeight);
+}
+
+}  // namespace
