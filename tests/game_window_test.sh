@@ -18,14 +18,16 @@ start_game
 shot title_screen
 
 click 600 190  # "New Game"
-poll 30 area_lit 455 262 430 14 || fail "\"New Game\" did not open the character window"
-click 700 400  # a colour in the picker
+poll 30 area_lit 545 252 430 14 || fail "\"New Game\" did not open the character window"
+click 790 390  # a colour in the picker
 shot character_window
-click 480 642  # "Start"
-poll 30 area_lit 15 12 740 14 || fail "\"Start\" did not begin play: no map window"
-poll 30 area_dark 575 152 190 14 || fail "the title menu stayed after \"Start\""
+click 570 632  # "Start"
+poll 30 area_lit 10 8 510 14 || fail "\"Start\" did not begin play: no map window"
 sleep 1
 shot game_start
+# The game's windows stand where the title menu stood.
+menu_gone=$($compare -metric AE -crop 190x80+575+152 title_screen.png game_start.png null: 2>&1)
+[ "${menu_gone%% *}" -gt 0 ] 2>/dev/null || fail "the title menu stayed after \"Start\" ($menu_gone)"
 
 for key in s s d d d; do hold "$key"; done
 sleep 0.5
@@ -34,16 +36,16 @@ changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png
 [ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the map did not change after five steps ($changed)"
 
 hold Escape
-poll 30 area_lit 815 152 500 14 || fail "Escape did not open the settings"
+poll 30 area_lit 15 14 500 14 || fail "Escape did not open the settings"
 shot settings
-click 850 182  # "Save Game"
+click 50 42  # "Save Game"
 poll 30 test -s dat/eid/save.eid || fail "\"Save Game\" wrote no save"
 
 # A window moved just before the end keeps its new place: the layout is written at exit.
-xdotool mousemove 830 18; sleep 0.2
+xdotool mousemove 586 12; sleep 0.2
 xdotool mousedown 1; sleep 0.2
-xdotool mousemove 880 60; sleep 0.3
-xdotool mousemove 900 80; sleep 0.3
+xdotool mousemove 636 54; sleep 0.3
+xdotool mousemove 656 74; sleep 0.3
 xdotool mouseup 1; sleep 0.3
 
 rm dat/eid/save.eid
@@ -53,13 +55,13 @@ stop_game
 grep -q "Done!" output_log.txt || fail "output_log.txt lacks the start-up line"
 grep -q "Succesfully added scene named 'TEST'" output_log.txt || fail "the scene was not added"
 if grep -q "Could not load font file" output_log.txt; then fail "a font was missing"; fi
-awk '/^\[Window\]\[Stats\]/ { s = 1; next } s && /^Pos=/ { print; exit }' imgui.ini | grep -q "Pos=850,72" ||
+awk '/^\[Window\]\[Stats\]/ { s = 1; next } s && /^Pos=/ { print; exit }' imgui.ini | grep -q "Pos=606,66" ||
   fail "the moved window's place was not saved: $(grep -A1 '\[Stats\]' imgui.ini | tail -n 1)"
 mv output_log.txt first_run_log.txt
 
 start_game
 click 620 216  # "Continue Game"
-poll 30 area_lit 15 12 740 14 || fail "\"Continue Game\" did not resume play"
+poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not resume play"
 shot continued
 stop_game
 grep -q "Done!" output_log.txt || fail "the second run lacks the start-up line"

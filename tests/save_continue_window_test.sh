@@ -47,22 +47,22 @@ save_game() {
 
 start_game
 click 600 190  # "New Game"
-poll 30 area_lit 455 262 430 14 || fail "\"New Game\" did not open the character window"
-click 480 642  # "Start"
-poll 30 area_lit 15 12 740 14 || fail "\"Start\" did not begin play: no map window"
+poll 30 area_lit 545 252 430 14 || fail "\"New Game\" did not open the character window"
+click 570 632  # "Start"
+poll 30 area_lit 10 8 510 14 || fail "\"Start\" did not begin play: no map window"
 sleep 1
 
 # A craft: a piece of old cloth from the console, a bandage from it in the crafting window, and
 # the recipe saved.
 hold grave
-poll 30 area_lit 25 522 730 14 || fail "the console did not open"
+poll 30 area_lit 10 522 510 14 || fail "the console did not open"
 click 260 561
 xdotool type --delay 120 "give OLD_CLOTH 1"
 hold Return
 hold grave
-poll 30 area_dark 25 522 730 14 || fail "the console did not close"
+poll 30 area_dark 10 522 510 14 || fail "the console did not close"
 hold c
-poll 30 area_lit 165 82 590 14 || fail "C did not open the crafting window"
+poll 30 area_lit 165 82 360 14 || fail "C did not open the crafting window"
 click 270 147   # "Search for Recipes"
 click 300 176   # the material field
 xdotool type --delay 120 "OLD_CLOTH"
@@ -73,7 +73,7 @@ shot crafting
 click 212 436   # "Craft Item"
 click 250 462   # "Save BANDAGE Recipe"
 click 258 488   # "Close Crafting Window"
-poll 30 area_dark 165 82 590 14 || fail "the crafting window did not close"
+poll 30 area_dark 165 82 360 14 || fail "the crafting window did not close"
 sleep 1  # the latched "C" is read once the window is closed
 
 # A walk toward the north-west edges (11 steps from the start at 10, 10), around what is in the
@@ -110,7 +110,7 @@ grep -q "Save complete" output_log.txt || fail "output_log.txt lacks the save"
 start_game
 lines_before=$(wc -l <game_output.txt)
 click 635 217  # "Continue Game"
-poll 30 area_lit 15 12 740 14 || fail "\"Continue Game\" did not begin play: no map window"
+poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not begin play: no map window"
 sleep 1
 shot continued
 stop_game

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/action_log.h"
-#include "game/rules/mob.h"
 #include "tests/caves_fixture.h"
+#include "tests/screens/full_screen_state.h"
 #include "tests/screens/headless_imgui.h"
 
 namespace {
@@ -93,55 +92,13 @@ class FirstRunLayoutTest : public caves_test::CavesTest {
     return out.str();
   }
 
-  // Play with every window of the game screen open and filled as far as play fills it.
+  // The full game screen shown for a few frames, then the windows of "I" and "P" opened.
   void fillGameScreen() {
-    Chunk& chunk = addChunk();
-    caves->gameState = GameState::Playing;
-    caves->player->x = 15;
-    caves->player->y = 15;
-    caves->statsOpen = caves->helpOpen = caves->equipmentOpen = caves->debugOpen = true;
-    caves->player->coveredIn = Liquid::Blood;
-    caves->player->coveredDuration = 50;
-    caves->player->coveredTicks = 10;
-    Inventory& inventory = *caves->inventory;
-    for (const char* worn : {"LEATHER_HAT", "CLOTH_SHIRT", "LEATHER_GLOVES", "LEATHER_PANTS",
-                             "LEATHER_BOOTS", "LIGHTER"}) {
-      inventory.addItems(worn, 1);
-      inventory.equip(static_cast<int32_t>(inventory.items.size()) - 1);
-    }
-    inventory.addItems("CANTEEN", 1);
-    inventory.addItems("ROCK", 3);
-    inventory.addItems("CAMPFIRE", 1);
-    for (int i = 0; i < 4; ++i) chunk.mobs.push_back(makeMob(MobKind::Chicken, 2 + i, 3));
-    for (const char* line : {"You enter a dark cave underground.", "You can't collect that.",
-                             "You collect an item off the ground.", "You get stuck in the liquid.",
-                             "You can't collect that.", "You collect an item off the ground."})
-      pushMessage(caves->world.actionLog, line);
-    Tile& picked = *chunk.getTile(15, 16);
-    Container& chest = chunk.addContainer(picked);
-    for (const char* stored : {"MEAT", "STICK", "ROCK"}) chest.addItem(makeItem(stored), 2);
-    picked.hasItem = true;
-    picked.itemName = "CHEST";
-    picked.collectible = true;
-    caves->selectedTile = &picked;
+    caves_test::fillGameScreen(*caves, addChunk());
+    show(3);
+    caves_test::pressWindowKeys(*caves);
   }
-
-  // The canteen selected, full and wet, with "Use" pressed.
-  void useCanteen() {
-    Inventory& inventory = *caves->inventory;
-    for (size_t i = 0; i < inventory.items.size(); ++i)
-      if (inventory.items[i].id == "CANTEEN") {
-        caves->selectedItemIndex = static_cast<int32_t>(i);
-        caves->selectedItemName = inventory.labels[i];
-        Item& canteen = inventory.items[i];
-        canteen.heldLiquid = Liquid::Water;
-        canteen.coveredIn = Liquid::Water;
-        canteen.liquidAmount = 100.0f;
-        canteen.ticksUntilDry = 20;
-        canteen.initialTickTime = 40;
-      }
-    caves->useMode = true;
-  }
+  void useCanteen() { caves_test::useCanteen(*caves); }
 
   std::unique_ptr<caves_test::HeadlessImGui> gui;
 };
@@ -190,6 +147,7 @@ TEST_F(FirstRunLayoutTest, InTheCaveLeaveCaveIsShownWithTheOtherWindows) {
 
 TEST_F(FirstRunLayoutTest, CraftingWithARecipeChosenShowsItAll) {
   fillGameScreen();
+  show(2);
   caves->craftingOpen = true;
   caves->selectedRecipe = "CAMPFIRE";
   caves->world.recipeBook.saveRecipe("CAMPFIRE");
@@ -217,7 +175,7 @@ TEST_F(FirstRunLayoutTest, SettingsOpenedDuringPlayComeToTheFront) {
 TEST_F(FirstRunLayoutTest, SettingsOpenAcrossAChangeOfScreenStayInFront) {
   caves->settingsOpen = true;
   show(3);
-  fillGameScreen();
+  caves_test::fillGameScreen(*caves, addChunk());
   show(3);
   expectButtonsUncovered({{"Settings", "Save Game"}});
   caves->gameState = GameState::Title;
