@@ -142,7 +142,7 @@ void collectButton(Caves& caves, Tile& tile) {
 
 void drawCraftingWindow(Caves& caves) {
   if (!caves.craftingOpen) return;
-  beginWindow("Crafting");
+  ImGui::Begin("Crafting");
   savedRecipesSection(caves);
   searchSection(caves);
   recipeSection(caves);
@@ -154,7 +154,7 @@ void drawSelectedBlockWindow(Caves& caves) {
   if (!caves.selectedTile) return;
   Tile& tile = *caves.selectedTile;
   World& world = caves.world;
-  beginWindow("Selected Block");
+  ImGui::Begin("Selected Block");
   if (tile.mob && tile.mob->health <= 0.0f)
     corpseSection(caves, *tile.mob);
   else if (tile.container)

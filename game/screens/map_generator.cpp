@@ -4,14 +4,13 @@
 #include "game/screens/map_colors.h"
 #include "game/screens/map_glyphs.h"
 #include "game/screens/view_tiles.h"
-#include "game/screens/window_widgets.h"
 #include "vestrel/vestrel.h"
 
 namespace {
 
 // The inputs share the settings window's title: drawn in one frame, both show as one window.
 void drawGeneratorInputs(Map& map) {
-  beginWindow("Settings");
+  ImGui::Begin("Settings");
   ImGui::InputInt("Biome Seed", &map.biomeSeed, 1, 100);
   ImGui::InputInt("Land Seed", &map.landSeed, 1, 100);
   ImGui::InputFloat("Temperature Minimum", &map.temperatureMinimum, 0.1f, 0.0f, "%.3f",
@@ -73,7 +72,7 @@ void drawPreviewItems(Caves& caves) {
 void drawMapGenerator(Caves& caves) {
   drawGeneratorInputs(*caves.map);
   // Ninety columns are wider than the screen: the rest of the preview is a scroll away.
-  beginWindow("Map Generator", ImGuiWindowFlags_HorizontalScrollbar);
+  ImGui::Begin("Map Generator", nullptr, ImGuiWindowFlags_HorizontalScrollbar);
   ImGui::PushFont(vestrel::Engine::instance().getFont("main"));
   ViewTiles tiles(*caves.map, true);
   for (int32_t x = -kChunkSize; x < 2 * kChunkSize; ++x) {

@@ -9,7 +9,6 @@
 #include "game/screens/map_colors.h"
 #include "game/screens/map_glyphs.h"
 #include "game/screens/view_tiles.h"
-#include "game/screens/window_widgets.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -170,7 +169,7 @@ ImVec4 mapBackground(const World& world) {
 
 void drawMapWindow(Caves& caves) {
   ImGui::PushStyleColor(ImGuiCol_WindowBg, mapBackground(caves.world));
-  beginWindow("Map");
+  ImGui::Begin("Map");
   replaceTopFont("main");
   MapGrid grid(caves);
   grid.drawTileLayer();
@@ -183,8 +182,9 @@ void drawMapWindow(Caves& caves) {
 
 void drawLeaveCaveButton(Caves& caves) {
   if (!caves.map->inCave) return;
-  // Declared outside every window, the button lands in Dear ImGui's fallback window, which is on
-  // screen only in frames that put something into it: entering the cave brings it to the front.
+  // Declared outside every window, the button lands in Dear ImGui's fallback window. Dear ImGui
+  // brings a window to the front as it appears, but not that one, which it begins every frame and
+  // shows only when something is put into it: entering the cave brings it to the front here.
   if (!ImGui::GetCurrentWindow()->WasActive) ImGui::SetWindowFocus();
   if (ImGui::Button("Leave Cave")) leaveCave(caves);
 }

@@ -220,7 +220,7 @@ const char* const kHelpLines[] = {
 
 void drawConsoleWindow(Caves& caves) {
   if (!caves.consoleOpen) return;
-  beginWindow("Console");
+  ImGui::Begin("Console");
   // While the field is being edited Dear ImGui keeps its own copy of the text: a line recalled
   // with Up would not show, and the next key would write the old text back over it. A line
   // changed outside the field ends the editing, so that the field shows the line as it is.
@@ -233,14 +233,14 @@ void drawConsoleWindow(Caves& caves) {
 }
 
 void drawActionLogWindow(Caves& caves) {
-  beginWindow("Action Log");
+  ImGui::Begin("Action Log");
   for (const std::string& line : caves.world.actionLog) wrappedText(line);
   ImGui::End();
 }
 
 void drawStatsWindow(Caves& caves) {
   if (!caves.statsOpen) return;
-  beginWindow("Stats");
+  ImGui::Begin("Stats");
   const Player& player = caves.world.player;
   for (const NeedBar& need : kNeeds) needBar(need, player);
   coveringLines(player);
@@ -251,13 +251,13 @@ void drawStatsWindow(Caves& caves) {
 
 void drawEquipmentWindow(Caves& caves) {
   if (!caves.equipmentOpen) return;
-  beginWindow("Equipment");
+  ImGui::Begin("Equipment");
   for (const SlotLine& line : kSlotLines) slotLines(caves.world.inventory, line);
   ImGui::End();
 }
 
 void drawInventoryWindow(Caves& caves) {
-  beginWindow("Inventory");
+  ImGui::Begin("Inventory");
   ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0.15f, 0.15f, 0.15f, 1.0f));
   const Inventory& inventory = caves.world.inventory;
   if (ImGui::BeginListBox("Inventory")) {
@@ -282,7 +282,7 @@ void drawCurrentItemWindow(Caves& caves) {
   Inventory& inventory = caves.world.inventory;
   const Item* item = selectedStack(inventory, caves.selectedItemName, caves.selectedItemIndex);
   if (!item) return;
-  beginWindow("Current Item");
+  ImGui::Begin("Current Item");
   itemDetails(caves.world, *item, inventory.getLiquidName(caves.selectedItemIndex));
   if (ImGui::Button("Use")) caves.useMode = !caves.useMode;
   if (item->equipType != EquipSlot::None && ImGui::Button("Equip"))
@@ -293,7 +293,7 @@ void drawCurrentItemWindow(Caves& caves) {
 
 void drawHelpWindow(Caves& caves) {
   if (!caves.helpOpen) return;
-  beginWindow("Help Menu");
+  ImGui::Begin("Help Menu");
   // Wrapped, so that the window stays narrow enough to sit beside the map.
   for (const char* line : kHelpLines) wrappedText(line);
   ImGui::End();
@@ -301,7 +301,7 @@ void drawHelpWindow(Caves& caves) {
 
 void drawDebugWindow(Caves& caves) {
   if (!caves.debugOpen) return;
-  beginWindow("Debug Window");
+  ImGui::Begin("Debug Window");
   World& world = caves.world;
   text("Current World Time: " + std::to_string(world.hour));
   text("Dark Time: " + std::to_string(world.darkTime));

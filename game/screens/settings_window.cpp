@@ -1,12 +1,11 @@
 #include "game/screens/settings_window.h"
 
 #include "game/caves.h"
-#include "game/screens/window_widgets.h"
 #include "vestrel/audio.h"
 
 void drawSettingsWindow(Caves& caves) {
   if (!caves.settingsOpen) return;
-  beginWindow("Settings");
+  ImGui::Begin("Settings");
   if (ImGui::Button("Save Game")) caves.saveGame();
   // Typed values (Ctrl+click) are clamped too: a huge view distance would stall every frame.
   const ImGuiSliderFlags clamp = ImGuiSliderFlags_AlwaysClamp;

@@ -3,13 +3,12 @@
 #include <imgui_internal.h>
 
 #include "game/caves.h"
-#include "game/screens/window_widgets.h"
 #include "vestrel/vestrel.h"
 
 namespace {
 
 void drawTitle() {
-  beginWindow("title");
+  ImGui::Begin("title");
   // The title is the interface font drawn at three times its size.
   ImGui::GetCurrentContext()->FontSize = 48.0f;
   ImGui::TextUnformatted("Quelvix");
@@ -18,7 +17,7 @@ void drawTitle() {
 }
 
 void drawCharacterWindow(Caves& caves) {
-  beginWindow("Create your Character");
+  ImGui::Begin("Create your Character");
   float picked[4] = {caves.creationColor[0], caves.creationColor[1], caves.creationColor[2], 1.0f};
   if (ImGui::ColorPicker3("Clothes Color", picked))
     for (int i = 0; i < 3; ++i) caves.creationColor[i] = picked[i];
@@ -32,7 +31,7 @@ void drawCharacterWindow(Caves& caves) {
 void drawTitleScreen(Caves& caves) {
   ImGui::PushFont(vestrel::Engine::instance().getFont("ui"));
   drawTitle();
-  beginWindow("Menu");
+  ImGui::Begin("Menu");
   if (caves.characterCreation) drawCharacterWindow(caves);
   if (ImGui::Button("New Game")) startNewGame(caves);
   if (ImGui::Button("Continue Game")) continueSavedGame(caves);

@@ -1,16 +1,9 @@
 #include "game/screens/window_widgets.h"
 
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "game/caves.h"
 #include "vestrel/vestrel.h"
-
-void beginWindow(const char* name, ImGuiWindowFlags flags) {
-  const ImGuiWindow* window = ImGui::FindWindowByName(name);
-  if (!window || !window->WasActive) ImGui::SetNextWindowFocus();
-  ImGui::Begin(name, nullptr, flags);
-}
 
 bool listLine(int index, const std::string& text, bool selected, bool enabled) {
   ImGui::PushID(index);

@@ -1,15 +1,10 @@
 #pragma once
 // Widgets shared by the game's windows: texts that come from data or from the player, bars,
 // item glyphs and the sounds of buttons.
-#include <imgui.h>
-
 #include <string>
 
 class Caves;
 
-// Begins the window of this name. A window that was not on screen in the last frame comes to the
-// front as it opens: a key or a button asked for it, and it may stand over a window already open.
-void beginWindow(const char* name, ImGuiWindowFlags flags = 0);
 // One selectable line of a list, drawn verbatim. Its ID is `index` inside the list, so two
 // lines with equal texts stay two lines. True when clicked this frame.
 bool listLine(int index, const std::string& text, bool selected, bool enabled = true);

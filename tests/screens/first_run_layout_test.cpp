@@ -145,6 +145,18 @@ TEST_F(FirstRunLayoutTest, InTheCaveLeaveCaveIsShownWithTheOtherWindows) {
   expectButtonsUncovered(buttons);
 }
 
+// A window the player has moved over its place does not hide the button once the cave is entered.
+TEST_F(FirstRunLayoutTest, LeaveCaveComesToTheFrontAsTheCaveIsEntered) {
+  fillGameScreen();
+  gui->frame([&] {
+    caves->imguiRender();
+    ImGui::SetWindowPos("Help Menu", ImVec2(536, 300));
+  });
+  show(2);
+  caves->map->inCave = true;
+  expectButtonsUncovered({{"Debug##Default", "Leave Cave"}});
+}
+
 TEST_F(FirstRunLayoutTest, CraftingWithARecipeChosenShowsItAll) {
   fillGameScreen();
   show(2);
@@ -186,21 +198,34 @@ TEST_F(FirstRunLayoutTest, SettingsOpenAcrossAChangeOfScreenStayInFront) {
                           {"Create your Character", "Start"}});
 }
 
+// Each key window has been open before and the player has since clicked the window beneath its
+// place: opened again, it comes to the front.
 TEST_F(FirstRunLayoutTest, WindowsOpenedByAKeyComeToTheFront) {
   fillGameScreen();
   caves->selectedTile = nullptr;
-  caves->equipmentOpen = caves->debugOpen = false;
-  show(3);
   struct Opening {
     bool Caves::*flag;
     Button button;
+    const char* beneath;
   };
-  const Opening openings[] = {{&Caves::equipmentOpen, {"Equipment", "Unequip Hat"}},
-                              {&Caves::debugOpen, {"Debug Window", "Change Tickrate"}},
-                              {&Caves::craftingOpen, {"Crafting", "Close Crafting Window"}}};
+  const Opening openings[] = {{&Caves::equipmentOpen, {"Equipment", "Unequip Hat"}, "Help Menu"},
+                              {&Caves::debugOpen, {"Debug Window", "Change Tickrate"}, "Map"},
+                              {&Caves::settingsOpen, {"Settings", "Save Game"}, "Map"},
+                              {&Caves::craftingOpen, {"Crafting", "Close Crafting Window"}, "Map"}};
   for (const Opening& opening : openings) {
+    SCOPED_TRACE(opening.button.window);
+    (*caves).*opening.flag = true;
+    show(2);
+    (*caves).*opening.flag = false;
+    gui->frame([&] {
+      caves->imguiRender();
+      ImGui::SetWindowFocus(opening.beneath);
+    });
+    show();
     (*caves).*opening.flag = true;
     expectButtonsUncovered({opening.button});
+    (*caves).*opening.flag = false;
+    show();
   }
 }
 
@@ -226,7 +251,12 @@ TEST_F(FirstRunLayoutTest, TheCharacterWindowStartsAtAColourThatStandsOut) {
 TEST_F(FirstRunLayoutTest, TheMapGeneratorLetsEveryColumnOfThePreviewBeSeen) {
   caves->map->setup(11, 22);
   caves->gameState = GameState::MapGenerator;
+  caves->settingsOpen = true;  // its controls and the generator's inputs share one window
   show(3);
+  ImGuiWindow* inputs = ImGui::FindWindowByName("Settings");
+  ASSERT_NE(inputs, nullptr);
+  EXPECT_LE(inputs->ScrollMax.y, 0.0f) << describe(inputs);
+  expectButtonsUncovered({{"Settings", "Save Game"}, {"Settings", "Generate"}});
   ImGuiWindow* preview = ImGui::FindWindowByName("Map Generator");
   ASSERT_NE(preview, nullptr);
   ASSERT_GT(preview->ScrollMax.x, 0.0f) << "90 columns are wider than the screen";
