@@ -147,7 +147,7 @@ TEST_F(TileTest, SectionNamedButAbsentMapsIdMinusOne) {
   EXPECT_EQ(tileRegistry["TILE_GHOST"].id, -1);
 }
 
-TEST_F(TileTest, MakeTileOfAnUnknownNameIsTheDefaultAndIsKept) {
+TEST_F(TileTest, MakeTileOfAnUnknownNameIsTheDefaultAndIsNotKept) {
   const Tile tile = makeTile("NOWHERE");
   EXPECT_EQ(tile.id, -1);
   EXPECT_TRUE(tile.walkable);
@@ -160,7 +160,7 @@ TEST_F(TileTest, MakeTileOfAnUnknownNameIsTheDefaultAndIsKept) {
   EXPECT_EQ(tile.container, nullptr);
   EXPECT_FALSE(tile.collectible || tile.hasItem || tile.changesOverTime || tile.lit);
   EXPECT_EQ(tile.color, (Rgb{0.0f, 0.0f, 0.0f}));
-  EXPECT_EQ(tileRegistry.count("NOWHERE"), 1u);
+  EXPECT_EQ(tileRegistry.count("NOWHERE"), 0u);
 }
 
 TEST_F(TileTest, MakeTileCopiesTheDefinition) {
