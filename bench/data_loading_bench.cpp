@@ -1,14 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "bench/bench_directory.h"
 #include "game/data/data_loading.h"
 #include "game/data/item.h"
 #include "game/data/tile.h"
-#include "game/rules/world.h"
 #include "vestrel/log.h"
 
 namespace {
@@ -19,9 +20,10 @@ namespace fs = std::filesystem;
 void BM_LoadShippedDefinitions(benchmark::State& state) {
   BenchDirectory data;
   for (auto _ : state) {
-    World world;
-    loadGameData(world);
-    benchmark::DoNotOptimize(world.tileGlyphs);
+    std::map<std::string, std::string> itemSprites;
+    std::map<int32_t, std::string> tileGlyphs;
+    loadGameData(itemSprites, tileGlyphs);
+    benchmark::DoNotOptimize(tileGlyphs);
     state.PauseTiming();
     tileRegistry.clear();
     tileNamesById.clear();

@@ -76,10 +76,11 @@ void Caves::init() {
 
 void Caves::initGame(const std::function<void()>& withWindow) {
   // The loaders fill the registries on their threads; nothing here reads them.
-  loadGameData(world, [&] {
+  loadGameData(world.itemSprites, world.tileGlyphs, [&] {
     if (withWindow) withWindow();
     setInterfaceDefaults();
   });
+  world.lastBgBiome = 6;  // no background colour applied yet: the first step by day applies one
   vestrel::log("Done!", vestrel::kGreen, 1326);
 }
 

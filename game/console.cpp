@@ -25,7 +25,7 @@ bool readNumber(const std::string& token, int32_t& out) {
 
 // "give ID COUNT": only ids with a definition, never more than one call of addItems takes.
 bool give(const std::string& id, const std::string& countText, World& world) {
-  if (itemRegistry.find(id) == itemRegistry.end()) {
+  if (!findItem(id)) {
     refuse("Item \"" + id + "\" cannot be found.");
     return false;
   }

@@ -284,17 +284,17 @@ void readSettings(const EidSection& section, SavedSettings& settings, std::strin
 std::optional<Item> readSlotItem(const EidSection& section, EquipSlot slot) {
   const std::string id = section.getString("name");
   if (id.empty()) return std::nullopt;
-  auto definition = itemRegistry.find(id);
+  const Item* definition = findItem(id);
   const std::string refused = "Skipped the saved " + section.name + " '" + id + "': ";
-  if (definition == itemRegistry.end()) {
+  if (!definition) {
     vestrel::log(refused + "no item has that id.", vestrel::kYellow, -1);
     return std::nullopt;
   }
-  if (definition->second.equipType != slot) {
+  if (definition->equipType != slot) {
     vestrel::log(refused + "it is not worn in that slot.", vestrel::kYellow, -1);
     return std::nullopt;
   }
-  Item item = definition->second;
+  Item item = *definition;
   item.durability = static_cast<float>(section.getInt("durability"));
   if (section.values.count("heldLiquid") != 0) {
     const int32_t liquid = section.getInt("heldLiquid");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,27 @@ TEST_F(ConsoleTest, GiveAddsOnlyDefinedIdsAndCapsHugeCounts) {
   runCommand(history, "give STICK", world());
   EXPECT_EQ(carried("STICK"), 5);
   EXPECT_EQ(history, (Lines{"give STICK 5", "give KNIFE 2000000000"}));
+}
+
+// Play looks ids up without defining them: "NULL" is the item of every tile without one, a
+// damaged chunk can name anything. Looking them up must not make them items the console gives.
+TEST_F(ConsoleTest, GiveRefusesUnknownIdsThatAWorldUpdateHasLookedUp) {
+  const std::string unknown[] = {"NULL", "FROM_A_DAMAGED_CHUNK", "stick"};
+  Chunk& chunk = addChunk();
+  for (std::size_t i = 0; i < std::size(unknown); ++i) {
+    chunk.tiles[i].itemName = unknown[i];
+    chunk.tiles[i].hasItem = true;
+  }
+  caves->map->updateTiles({chunk.x, chunk.y}, *caves->player);
+  for (const std::string& id : unknown) {
+    SCOPED_TRACE(id);
+    history.clear();
+    runCommand(history, "give " + id + " 1", world());
+    EXPECT_EQ(caves_test::countLogged("Item \"" + id + "\" cannot be found."), 1);
+    EXPECT_EQ(caves_test::countLogged("There is no item " + id + " to add."), 0);
+    EXPECT_EQ(history, Lines{});
+    EXPECT_EQ(carried(id), 0);
+  }
 }
 
 TEST_F(ConsoleTest, WeatherTakesThreeNamesAndIgnoresOthers) {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "game/data/eid.h"
 #include "game/data/item.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile.h"
+#include "game/data/tile_glyphs.h"
 #include "game/data/tile_loader.h"
 #include "tests/test_support.h"
 #include "vestrel/vestrel.h"
@@ -74,18 +74,6 @@ std::string readableTileName(std::string name) {
   return name;
 }
 
-// The tile glyphs of "tiles.eid" by tile id, the first entry in key order keeping an id.
-std::map<int, std::string> readTileGlyphs() {
-  EidSection tiles;
-  readSection("tiles.eid", "TILES", tiles);
-  std::map<int, std::string> glyphs;
-  for (const auto& entry : tiles.values) {
-    std::vector<std::string> elements = tiles.getList(entry.first);
-    if (elements.size() >= 2) glyphs.emplace(std::atoi(elements[1].c_str()), elements[0]);
-  }
-  return glyphs;
-}
-
 class GlyphSheetApp : public vestrel::App {
  public:
   vestrel::WindowProperties getWindowProperties() override {
@@ -105,7 +93,7 @@ class GlyphSheetApp : public vestrel::App {
   void init() override {
     loadTiles();
     loadItems(itemSprites);
-    tileGlyphs = readTileGlyphs();
+    loadTileGlyphs(tileGlyphs);
     makeCards();
   }
 

@@ -42,6 +42,7 @@ TEST_F(KeysTest, StartsOnTheTitleWithTheInterfaceDefaultsAndFullEffectsVolume) {
   EXPECT_EQ(caves->yDist, 15);
   EXPECT_EQ(caves->ySep, 2);
   EXPECT_EQ(caves->facing, 1);
+  EXPECT_EQ(caves->world.lastBgBiome, 6);
   EXPECT_FLOAT_EQ(caves->sfxSound, 1.0f);
   EXPECT_FLOAT_EQ(caves->musicSound, 1.0f);
   EXPECT_EQ(caves->soundEffects.size(), 8u);

@@ -3,14 +3,15 @@
 #include <thread>
 
 #include "game/data/item_loader.h"
+#include "game/data/tile_glyphs.h"
 #include "game/data/tile_loader.h"
-#include "game/rules/world.h"
 
-void loadGameData(World& world, const std::function<void()>& meanwhile) {
-  std::thread itemLoader(loadItems, std::ref(world.itemSprites));
+void loadGameData(std::map<std::string, std::string>& itemSprites, std::map<int32_t, std::string>& tileGlyphs,
+                  const std::function<void()>& meanwhile) {
+  std::thread itemLoader(loadItems, std::ref(itemSprites));
   std::thread tileLoader(loadTiles);
   if (meanwhile) meanwhile();
-  world.loadTileGlyphs();
+  loadTileGlyphs(tileGlyphs);
   itemLoader.join();
   tileLoader.join();
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 
-class World;
-
-// The start-up read: the item and tile loaders run on two threads of their own while this
-// thread does `meanwhile` (work that touches neither registry), then reads the tile glyphs into
-// the world; returns once both loaders have finished.
-void loadGameData(World& world, const std::function<void()>& meanwhile = {});
+// The start-up read: the item loader (filling the item registries and `itemSprites`) and the
+// tile loader (filling the tile registries) run on two threads of their own while this thread
+// does `meanwhile` (work that touches none of these maps), then reads the tile glyphs into
+// `tileGlyphs`; returns once both loaders have finished.
+void loadGameData(std::map<std::string, std::string>& itemSprites, std::map<int32_t, std::string>& tileGlyphs,
+                  const std::function<void()>& meanwhile = {});

@@ -63,10 +63,15 @@ struct Item {
   float durability = 0.0f;
 };
 
-// Item id to definition, and item id to glyph colour; filled once by loadItems.
-// Looked up by subscript: a missing id gets (and keeps) a default entry.
+// Item id to definition, and item id to glyph colour; filled once by loadItems and only read
+// after that. Look them up through the functions below, never by subscript: a lookup must not
+// add an entry, or an id named by a damaged file or a tile without an item would become a
+// defined item.
 extern std::map<std::string, Item> itemRegistry;
 extern std::map<std::string, Rgb> itemColors;
+
+// The id's definition; null for an id without one.
+const Item* findItem(const std::string& id);
 
 // A copy of the id's definition (a default item for an id without one).
 Item makeItem(const std::string& id);

@@ -80,4 +80,17 @@ Rgba liquidColor(Liquid liquid) {
   }
 }
 
-Tile makeTile(const std::string& name) { return tileRegistry[name]; }
+const Tile* findTile(const std::string& name) {
+  auto found = tileRegistry.find(name);
+  return found == tileRegistry.end() ? nullptr : &found->second;
+}
+
+Tile makeTile(const std::string& name) {
+  const Tile* definition = findTile(name);
+  return definition ? *definition : Tile{};
+}
+
+const std::string* findTileName(int32_t id) {
+  auto found = tileNamesById.find(id);
+  return found == tileNamesById.end() ? nullptr : &found->second;
+}

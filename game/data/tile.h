@@ -51,10 +51,17 @@ std::string liquidName(Liquid liquid);
 // The colour a liquid is shown in; fire flickers, so each call draws a new shade.
 Rgba liquidColor(Liquid liquid);
 
-// Definition name to definition, and tile id to definition name; filled once by loadTiles.
-// Looked up by subscript: a missing name or id gets (and keeps) a default entry.
+// Definition name to definition, and tile id to definition name; filled once by loadTiles and
+// only read after that. Look them up through the functions below, never by subscript: a lookup
+// must not add an entry.
 extern std::map<std::string, Tile> tileRegistry;
 extern std::map<int32_t, std::string> tileNamesById;
 
+// The named definition; null for a name without one.
+const Tile* findTile(const std::string& name);
+
 // A copy of the named definition (a default tile for a name without one).
 Tile makeTile(const std::string& name);
+
+// The definition name of a tile id; null for an id without one.
+const std::string* findTileName(int32_t id);

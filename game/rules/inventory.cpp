@@ -24,19 +24,6 @@ int32_t truncated(float value) {
                                          double{std::numeric_limits<int32_t>::max()}));
 }
 
-// The known item of an id, looked up without adding an entry; none for an unknown id and for
-// an entry without an id.
-const Item* knownItem(const std::string& id) {
-  auto found = itemRegistry.find(id);
-  return found == itemRegistry.end() || found->second.id.empty() ? nullptr : &found->second;
-}
-
-const Tile* knownTile(const std::string& name) {
-  if (name.empty()) return nullptr;
-  auto found = tileRegistry.find(name);
-  return found == tileRegistry.end() ? nullptr : &found->second;
-}
-
 // The cell takes the definition's rules and looks but stays where it is: its position, its biome,
 // its container and the creature on it belong to the cell, not to what grows or lies there.
 void replaceWithDefinition(Tile& cell, const Tile& definition) {
@@ -102,7 +89,7 @@ void Inventory::addItem(Item item) {
 
 void Inventory::addItems(const std::string& id, int32_t count) {
   if (count <= 0) return;
-  const Item* definition = knownItem(id);
+  const Item* definition = findItem(id);
   if (!definition) {
     vestrel::log("There is no item " + id + " to add.", vestrel::kYellow, __LINE__);
     return;
@@ -206,7 +193,7 @@ bool Inventory::hasEquipped(EquipSlot slot) const { return equipment.count(slot)
 
 bool Inventory::collectFromTile(Tile& tile) {
   if (tile.hasItem) {
-    if (const Item* lying = knownItem(tile.itemName)) {
+    if (const Item* lying = findItem(tile.itemName)) {
       Item picked = *lying;
       tile.itemName = "";
       tile.hasItem = false;
@@ -239,8 +226,8 @@ bool Inventory::collectFromTile(Tile& tile) {
 bool Inventory::harvest(Tile& tile, bool coverInLiquid) {
   if (!tile.collectible) return false;
   // Only a tile that names both what it gives and what follows it can be harvested.
-  const Item* yield = knownItem(tile.collectibleName);
-  const Tile* follower = knownTile(tile.replacement);
+  const Item* yield = findItem(tile.collectibleName);
+  const Tile* follower = findTile(tile.replacement);
   if (!yield || !follower) return false;
   Item harvested = *yield;
   if (coverInLiquid) harvested.coveredIn = tile.liquid;

@@ -76,8 +76,8 @@ void Inventory::loadFromSave(const EidSection& stats, const EidDocument& documen
   StackSections sections(document);
   for (const std::string& id : ids) {
     const EidSection& values = sections.next(id, stacksOfId[id]);
-    auto definition = itemRegistry.find(id);
-    if (definition == itemRegistry.end()) {
+    const Item* definition = findItem(id);
+    if (!definition) {
       vestrel::log("Skipped a saved stack of '" + id + "': no item has that id.", vestrel::kYellow, -1);
       continue;
     }
@@ -85,7 +85,7 @@ void Inventory::loadFromSave(const EidSection& stats, const EidDocument& documen
       vestrel::log("Skipped a saved stack of '" + id + "': the save holds no section for it.", vestrel::kYellow, -1);
       continue;
     }
-    Item item = definition->second;
+    Item item = *definition;
     if (!readStack(values, item)) {
       vestrel::log("Skipped a saved stack of '" + id + "': its liquid or durability cannot be right.",
                    vestrel::kYellow, -1);

@@ -176,7 +176,8 @@ void Map::updateTiles(Position key, Player& player) {
       tile.lit = false;
       grow(tile);
       if (tile.id == kLightSourceId) spreadLight(x, y, 0.0f, 0.1f, kLightSourceRadius, true, true);
-      const int32_t glow = itemRegistry[tile.itemName].emissionDistance;
+      const Item* lying = findItem(tile.itemName);
+      const int32_t glow = lying ? lying->emissionDistance : 0;
       if (glow > 0) spreadLight(x, y, 0.0f, 0.1f, glow, true, true);
 
       if (tile.liquid == Liquid::Fire) {

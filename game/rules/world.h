@@ -39,8 +39,6 @@ class World {
   // A hostile creature hits the player when beside them in the current chunk.
   void attackPlayer(Mob& mob);
 
-  // Reads the tile glyphs of "tiles.eid" into tileGlyphs (the first entry of an id wins).
-  void loadTileGlyphs();
   // Switches the player into the cave layer at the current chunk position; false when already
   // there. A first visit makes the cave chunk and turns the background to the cave's black.
   bool enterCave();

@@ -183,17 +183,15 @@ namespace {
 // The definition of a tile id, looked up without adding entries; a blank tile when there is none.
 const Tile& definitionOfId(int32_t id) {
   static const Tile blank;
-  auto name = tileNamesById.find(id);
-  if (name == tileNamesById.end()) return blank;
-  auto definition = tileRegistry.find(name->second);
-  return definition == tileRegistry.end() ? blank : definition->second;
+  const std::string* name = findTileName(id);
+  const Tile* definition = name ? findTile(*name) : nullptr;
+  return definition ? *definition : blank;
 }
 
 // The item a stored id stands for; an id without a definition keeps its id (and shows it as its
 // name), so writing the chunk again does not lose it.
 Item storedItem(const std::string& id) {
-  auto definition = itemRegistry.find(id);
-  if (definition != itemRegistry.end()) return definition->second;
+  if (const Item* definition = findItem(id)) return *definition;
   Item unknown;
   unknown.id = id;
   unknown.name = id;

@@ -62,8 +62,8 @@ namespace {
 // The named definition, looked up without adding entries (a blank tile for an unknown name).
 const Tile& definition(const std::string& name) {
   static const Tile blank;
-  auto entry = tileRegistry.find(name);
-  return entry == tileRegistry.end() ? blank : entry->second;
+  const Tile* entry = findTile(name);
+  return entry ? *entry : blank;
 }
 
 // Replaces the cell with a copy of the definition; the cell keeps its own position.

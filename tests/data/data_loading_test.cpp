@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "game/data/data_loading.h"
 #include "game/data/item.h"
 #include "game/data/tile.h"
-#include "game/rules/world.h"
 #include "tests/test_support.h"
 #include "vestrel/log.h"
 
@@ -45,23 +46,27 @@ TEST_F(DataLoadingTest, LoadersAndGlyphsRunTogether) {
   writeFile("dat/eid/tiles.eid", "TILES {\n  grass : [g, 1];\n}\n");
 
   for (int round = 0; round < 5; ++round) {
-    World world;
-    loadGameData(world);
+    std::map<std::string, std::string> itemSprites;
+    std::map<int32_t, std::string> tileGlyphs;
+    bool ranMeanwhile = false;
+    loadGameData(itemSprites, tileGlyphs, [&] { ranMeanwhile = true; });
+    EXPECT_TRUE(ranMeanwhile);
     EXPECT_EQ(tileRegistry["TILE_GRASS"].id, 1);
     EXPECT_EQ(tileNamesById[1], "TILE_GRASS");
     EXPECT_EQ(itemColors["ROCK"], (Rgb{0.5f, 0.5f, 0.5f}));
-    EXPECT_EQ(world.itemSprites["ROCK"], "o");
-    EXPECT_EQ(world.tileGlyphs[1], "g");
-    EXPECT_EQ(world.lastBgBiome, 6);
+    EXPECT_EQ(itemSprites, (std::map<std::string, std::string>{{"ROCK", "o"}}));
+    EXPECT_EQ(tileGlyphs, (std::map<int32_t, std::string>{{1, "g"}}));
   }
 }
 
 TEST_F(DataLoadingTest, NoDataFilesStillFinishes) {
-  World world;
-  loadGameData(world);
+  std::map<std::string, std::string> itemSprites;
+  std::map<int32_t, std::string> tileGlyphs;
+  loadGameData(itemSprites, tileGlyphs);
   EXPECT_TRUE(tileRegistry.empty());
   EXPECT_TRUE(itemRegistry.empty());
-  EXPECT_TRUE(world.tileGlyphs.empty());
+  EXPECT_TRUE(itemSprites.empty());
+  EXPECT_TRUE(tileGlyphs.empty());
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(ItemTest, MissingListsLoadNothingAndStillFinish) {
   EXPECT_EQ(countLogged("Loaded Items!"), 1);
 }
 
-TEST_F(ItemTest, MakeItemOfAnUnknownIdIsTheDefaultAndIsKept) {
+TEST_F(ItemTest, MakeItemOfAnUnknownIdIsTheDefaultAndIsNotKept) {
   const Item item = makeItem("UNKNOWN");
   EXPECT_EQ(item.name, "");
   EXPECT_EQ(item.id, "");
@@ -168,7 +168,7 @@ TEST_F(ItemTest, MakeItemOfAnUnknownIdIsTheDefaultAndIsKept) {
   EXPECT_EQ(item.spriteColor, (Rgb{1.0f, 1.0f, 1.0f}));
   EXPECT_FLOAT_EQ(item.maxDurability, -1.0f);
   EXPECT_FALSE(item.stackable || item.holdsLiquid || item.consumable || item.cookable);
-  EXPECT_EQ(itemRegistry.count("UNKNOWN"), 1u);
+  EXPECT_EQ(itemRegistry.count("UNKNOWN"), 0u);
 }
 
 TEST_F(ItemTest, MakeItemCopiesAndColourLookupDefaultsToBlack) {
@@ -180,7 +180,7 @@ TEST_F(ItemTest, MakeItemCopiesAndColourLookupDefaultsToBlack) {
   itemColors["ROCK"] = {0.5f, 0.5f, 0.5f};
   EXPECT_EQ(getItemColor("ROCK"), (Rgb{0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(getItemColor("NOTHING"), (Rgb{0.0f, 0.0f, 0.0f}));
-  EXPECT_EQ(itemColors.count("NOTHING"), 1u);
+  EXPECT_EQ(itemColors.count("NOTHING"), 0u);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(ShippedDataTest, EveryFileIsWellFormed) {
 
 TEST_F(ShippedDataTest, StartUpReadTakesNoErrorPath) {
   World world;
-  loadGameData(world);
+  loadGameData(world.itemSprites, world.tileGlyphs);
   EXPECT_EQ(redLogLines(), std::vector<std::string>());
   EXPECT_EQ(tileRegistry.size(), tiles.size());
   EXPECT_EQ(itemRegistry.size(), items.size());
@@ -318,7 +318,7 @@ TEST_F(ShippedDataTest, EveryItemHasItsOwnLoadableSprite) {
 
 TEST_F(ShippedDataTest, WhatTheRulesNameExistsWithTheRightProperties) {
   World world;
-  loadGameData(world);
+  loadGameData(world.itemSprites, world.tileGlyphs);
   for (const std::string name :
        {"TILE_GRASS", "TILE_TALLGRASS", "TILE_TREE_BASE", "TILE_CACTUS_BASE", "TILE_SAND",
         "TILE_MUD", "TILE_CATTAIL", "TILE_STONE", "TILE_STONE_FLOOR", "TILE_CRYSTAL"}) {
@@ -373,7 +373,7 @@ TEST_F(ShippedDataTest, WhatTheRulesNameExistsWithTheRightProperties) {
 // be held as more than one, and a recipe needing two of it could not be made.
 TEST_F(ShippedDataTest, EveryRecipeIngredientIsStackable) {
   World world;
-  loadGameData(world);
+  loadGameData(world.itemSprites, world.tileGlyphs);
   world.loadRecipes();
   ASSERT_FALSE(world.recipeBook.recipes.empty());
   for (const auto& [name, recipe] : world.recipeBook.recipes) {

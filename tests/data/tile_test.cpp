@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/data/tile.h"
+#include "game/data/tile_glyphs.h"
 #include "game/data/tile_loader.h"
-#include "game/rules/world.h"
 #include "tests/test_support.h"
 #include "vestrel/lerp_stack.h"
 #include "vestrel/log.h"
@@ -147,7 +148,7 @@ TEST_F(TileTest, SectionNamedButAbsentMapsIdMinusOne) {
   EXPECT_EQ(tileRegistry["TILE_GHOST"].id, -1);
 }
 
-TEST_F(TileTest, MakeTileOfAnUnknownNameIsTheDefaultAndIsKept) {
+TEST_F(TileTest, MakeTileOfAnUnknownNameIsTheDefaultAndIsNotKept) {
   const Tile tile = makeTile("NOWHERE");
   EXPECT_EQ(tile.id, -1);
   EXPECT_TRUE(tile.walkable);
@@ -160,7 +161,7 @@ TEST_F(TileTest, MakeTileOfAnUnknownNameIsTheDefaultAndIsKept) {
   EXPECT_EQ(tile.container, nullptr);
   EXPECT_FALSE(tile.collectible || tile.hasItem || tile.changesOverTime || tile.lit);
   EXPECT_EQ(tile.color, (Rgb{0.0f, 0.0f, 0.0f}));
-  EXPECT_EQ(tileRegistry.count("NOWHERE"), 1u);
+  EXPECT_EQ(tileRegistry.count("NOWHERE"), 0u);
 }
 
 TEST_F(TileTest, MakeTileCopiesTheDefinition) {
@@ -264,19 +265,17 @@ TEST_F(TileTest, GlyphsFirstKeyWinsAndShortEntriesAreSkipped) {
   writeFile("dat/eid/tiles.eid",
             "TILES {\n  b_grass : [g, 1];\n  a_grass : [G, 1];\n  sand : [s, 3];\n"
             "  short : [x];\n  wordy : [y, many];\n  cyrillic : [Г, 104];\n}\n");
-  World world;
-  world.loadTileGlyphs();
-  EXPECT_EQ(world.tileGlyphs, (std::map<int32_t, std::string>{{1, "G"}, {3, "s"}, {104, "Г"}}));
-  EXPECT_EQ(world.lastBgBiome, 6);
+  std::map<int32_t, std::string> glyphs;
+  loadTileGlyphs(glyphs);
+  EXPECT_EQ(glyphs, (std::map<int32_t, std::string>{{1, "G"}, {3, "s"}, {104, "Г"}}));
   EXPECT_EQ(countLogged("Skipped tile glyph 'short'"), 1);
   EXPECT_EQ(countLogged("Skipped tile glyph 'wordy'"), 1);
 }
 
 TEST_F(TileTest, MissingGlyphFileGivesNoGlyphs) {
-  World world;
-  world.loadTileGlyphs();
-  EXPECT_TRUE(world.tileGlyphs.empty());
-  EXPECT_EQ(world.lastBgBiome, 6);
+  std::map<int32_t, std::string> glyphs;
+  loadTileGlyphs(glyphs);
+  EXPECT_TRUE(glyphs.empty());
   EXPECT_EQ(countLogged("can't find file."), 1);
 }
 

@@ -419,7 +419,6 @@ TEST_F(InventoryTest, ATileWithoutAYieldOrAFollowerIsNotHarvested) {
   const struct {
     std::string yield, follower;
   } cases[] = {{"NULL", "TILE_DIRT"}, {"PLANT_FIBER", ""}, {"NULL", ""}, {"PLANT_FIBER", "TILE_NONE"}};
-  itemRegistry["NULL"];  // even a blank entry that some earlier lookup left is no item
   for (const auto& c : cases) {
     Tile cell = grassCell();
     cell.collectibleName = c.yield;

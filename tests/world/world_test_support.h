@@ -32,6 +32,11 @@ inline void loadShippedDefinitions() {
     std::filesystem::path testDir = std::filesystem::current_path();
     std::filesystem::current_path(sourcePath("."));
     std::map<std::string, std::string> sprites;
+    // Only the shipped definitions: nothing an earlier test put into the registries.
+    tileRegistry.clear();
+    tileNamesById.clear();
+    itemRegistry.clear();
+    itemColors.clear();
     loadTiles();
     loadItems(sprites);
     std::filesystem::current_path(testDir);
