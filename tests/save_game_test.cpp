@@ -416,14 +416,18 @@ TEST_F(HandWrittenSaveTest, OneSectionServesEveryStackOfItsIdAndOldSlotSectionsS
   EXPECT_EQ(stick.heldLiquid, definition("STICK").heldLiquid);
 }
 
-// A stack section of the id with a sound group of values, then the given entries (which win).
-std::string stackSection(const std::string& id, const std::string& entries) {
-  return id + " {\ncount : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\n"
-              "heldLiquid : 0;\n" + entries + "}\n";
+// A saved document's section for one stack of the id (a sound group of values, then the given
+// entries, which win) or for the slot's item of that id.
+std::string itemSection(EquipSlot slot, const std::string& id, const std::string& entries) {
+  if (slot == EquipSlot::None)
+    return id + " {\ncount : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\n"
+                "heldLiquid : 0;\n" + entries + "}\n";
+  const std::string name = slot == EquipSlot::Boots ? "boots" : "weapon";
+  return name + " {\n" + entries + "name : \"" + id + "\";\n}\n";
 }
 
 // A value that the rules cannot give the item is brought into range with a red line naming it;
-// the stack or the slot item is kept and sound values pass unchanged and unmentioned.
+// the stack or the slot item is kept, and sound values pass unchanged and unmentioned.
 TEST_F(HandWrittenSaveTest, ImpossibleStackAndSlotValuesAreRepairedWithARedLine) {
   using Field = std::function<double(const Item&)>;
   const Field heldLiquid = [](const Item& item) { return static_cast<double>(item.heldLiquid); };
@@ -434,96 +438,82 @@ TEST_F(HandWrittenSaveTest, ImpossibleStackAndSlotValuesAreRepairedWithARedLine)
   const Field initialTickTime = [](const Item& item) { return item.initialTickTime; };
   struct Case {
     const char* name;
-    const char* items;     // the STATS list: one stack, or none when the case is a slot's
-    std::string sections;
-    EquipSlot slot;        // the slot to look at, or None for the stack
+    EquipSlot slot;  // None: a carried stack
+    const char* id;
+    const char* entries;
     Field field;
     double expected;
     const char* repaired;  // the key the red line names; null when nothing is to be repaired
   };
-  const auto boots = [](const std::string& entries) {
-    return "boots {\n" + entries + "name : \"LEATHER_BOOTS\";\n}\n";
-  };
-  const auto weapon = [](const std::string& id, const std::string& entries) {
-    return "weapon {\n" + entries + "name : \"" + id + "\";\n}\n";
-  };
-  const EquipSlot stack = EquipSlot::None;
+  const EquipSlot carried = EquipSlot::None;
+  const EquipSlot boots = EquipSlot::Boots;
+  const EquipSlot weapon = EquipSlot::Weapon;
   const std::vector<Case> cases = {
-      {"rock holding liquid -7", "ROCK", stackSection("ROCK", "heldLiquid : -7;\n"), stack, heldLiquid, 0, "heldLiquid"},
-      {"rock holding water", "ROCK", stackSection("ROCK", "heldLiquid : 1;\nliquidAmount : 50;\n"), stack, liquidAmount, 0,
+      {"rock holding liquid -7", carried, "ROCK", "heldLiquid : -7;\n", heldLiquid, 0, "heldLiquid"},
+      {"rock holding water", carried, "ROCK", "heldLiquid : 1;\nliquidAmount : 50;\n", liquidAmount, 0,
        "heldLiquid"},
-      {"rock durability 1e30", "ROCK", stackSection("ROCK", "durability : 1e30;\n"), stack, durability, -1, "durability"},
-      {"rock durability int32 minimum", "ROCK", stackSection("ROCK", "durability : -2147483648;\n"), stack, durability, -1,
+      {"rock durability 1e30", carried, "ROCK", "durability : 1e30;\n", durability, -1, "durability"},
+      {"rock durability int32 minimum", carried, "ROCK", "durability : -2147483648;\n", durability, -1, "durability"},
+      {"rock covered in 9", carried, "ROCK", "coveredIn : 9;\n", coveredIn, 0, "coveredIn"},
+      {"rock covered in -7", carried, "ROCK", "coveredIn : -7;\n", coveredIn, 0, "coveredIn"},
+      {"stick holding water with no amount", carried, "STICK", "heldLiquid : 1;\n", heldLiquid, 0, "heldLiquid"},
+      {"stick durability NaN", carried, "STICK", "durability : nan;\n", durability, 15, "durability"},
+      {"stick durability above its definition's", carried, "STICK", "durability : 16;\n", durability, 15,
        "durability"},
-      {"rock covered in 9", "ROCK", stackSection("ROCK", "coveredIn : 9;\n"), stack, coveredIn, 0, "coveredIn"},
-      {"rock covered in -7", "ROCK", stackSection("ROCK", "coveredIn : -7;\n"), stack, coveredIn, 0, "coveredIn"},
-      {"stick holding water with no amount", "STICK", stackSection("STICK", "heldLiquid : 1;\n"), stack, heldLiquid, 0,
-       "heldLiquid"},
-      {"stick durability NaN", "STICK", stackSection("STICK", "durability : nan;\n"), stack, durability, 15, "durability"},
-      {"stick durability above its definition's", "STICK", stackSection("STICK", "durability : 16;\n"), stack, durability,
-       15, "durability"},
-      {"knife durability int32 minimum", "KNIFE", stackSection("KNIFE", "durability : -2147483648;\n"), stack, durability,
-       0, "durability"},
-      {"canteen holding 1e38 of water", "CANTEEN", stackSection("CANTEEN", "heldLiquid : 1;\nliquidAmount : 1e38;\n"),
-       stack, liquidAmount, 100, "liquidAmount"},
-      {"canteen holding -50 of water", "CANTEEN", stackSection("CANTEEN", "heldLiquid : 1;\nliquidAmount : -50;\n"),
-       stack, liquidAmount, 0, "liquidAmount"},
-      {"canteen holding 90 of water", "CANTEEN", stackSection("CANTEEN", "heldLiquid : 1;\nliquidAmount : 90;\n"), stack,
-       liquidAmount, 75, "liquidAmount"},
-      {"canteen holding water with no amount", "CANTEEN", stackSection("CANTEEN", "heldLiquid : 1;\n"), stack,
-       liquidAmount, 0, "liquidAmount"},
-      {"canteen holding liquid 6", "CANTEEN", stackSection("CANTEEN", "heldLiquid : 6;\nliquidAmount : 25;\n"), stack,
-       heldLiquid, 0, "heldLiquid"},
-      {"carried boots holding water", "LEATHER_BOOTS",
-       stackSection("LEATHER_BOOTS", "heldLiquid : 1;\nliquidAmount : 50;\n"), stack, heldLiquid, 0, "heldLiquid"},
-      {"drying for int32 maximum", "ROCK", stackSection("ROCK", "coveredIn : 1;\nticksUntilDry : 2147483647;\n"), stack,
-       ticksUntilDry, 120, "ticksUntilDry"},
-      {"drying -3", "ROCK", stackSection("ROCK", "ticksUntilDry : -3;\n"), stack, ticksUntilDry, 0, "ticksUntilDry"},
-      {"drying started at -5", "ROCK", stackSection("ROCK", "initialTickTime : -5;\n"), stack, initialTickTime, 0,
-       "initialTickTime"},
-      {"drying longer than it started", "ROCK",
-       stackSection("ROCK", "coveredIn : 1;\nticksUntilDry : 50;\ninitialTickTime : 20;\n"), stack, initialTickTime, 50,
-       "initialTickTime"},
-      {"worn boots holding water", "", boots("durability : -1;\nheldLiquid : 1;\nliquidAmount : 50;\n"),
-       EquipSlot::Boots, heldLiquid, 0, "heldLiquid"},
-      {"worn boots durability 3", "", boots("durability : 3;\n"), EquipSlot::Boots, durability, -1, "durability"},
-      {"wielded stick durability int32 minimum", "", weapon("STICK", "durability : -2147483648;\n"), EquipSlot::Weapon,
-       durability, 0, "durability"},
-      {"wielded stick durability 99999", "", weapon("STICK", "durability : 99999;\n"), EquipSlot::Weapon, durability, 15,
-       "durability"},
-      {"wielded canteen holding 1e38 of water", "",
-       weapon("CANTEEN", "durability : -1;\nheldLiquid : 1;\nliquidAmount : 1e38;\n"), EquipSlot::Weapon, liquidAmount,
+      {"knife durability int32 minimum", carried, "KNIFE", "durability : -2147483648;\n", durability, 0, "durability"},
+      {"canteen holding 1e38 of water", carried, "CANTEEN", "heldLiquid : 1;\nliquidAmount : 1e38;\n", liquidAmount,
        100, "liquidAmount"},
-      {"wielded canteen holding liquid -7", "", weapon("CANTEEN", "durability : -1;\nheldLiquid : -7;\n"),
-       EquipSlot::Weapon, heldLiquid, 0, "heldLiquid"},
+      {"canteen holding -50 of water", carried, "CANTEEN", "heldLiquid : 1;\nliquidAmount : -50;\n", liquidAmount, 0,
+       "liquidAmount"},
+      {"canteen holding 90 of water", carried, "CANTEEN", "heldLiquid : 1;\nliquidAmount : 90;\n", liquidAmount, 75,
+       "liquidAmount"},
+      {"canteen holding water with no amount", carried, "CANTEEN", "heldLiquid : 1;\n", liquidAmount, 0,
+       "liquidAmount"},
+      {"canteen holding liquid 6", carried, "CANTEEN", "heldLiquid : 6;\nliquidAmount : 25;\n", heldLiquid, 0,
+       "heldLiquid"},
+      {"carried boots holding water", carried, "LEATHER_BOOTS", "heldLiquid : 1;\nliquidAmount : 50;\n", heldLiquid, 0,
+       "heldLiquid"},
+      {"drying for int32 maximum", carried, "ROCK", "coveredIn : 1;\nticksUntilDry : 2147483647;\n", ticksUntilDry, 120,
+       "ticksUntilDry"},
+      {"drying -3", carried, "ROCK", "ticksUntilDry : -3;\n", ticksUntilDry, 0, "ticksUntilDry"},
+      {"drying started at -5", carried, "ROCK", "initialTickTime : -5;\n", initialTickTime, 0, "initialTickTime"},
+      {"drying longer than it started", carried, "ROCK", "coveredIn : 1;\nticksUntilDry : 50;\ninitialTickTime : 20;\n",
+       initialTickTime, 50, "initialTickTime"},
+      {"worn boots holding water", boots, "LEATHER_BOOTS", "durability : -1;\nheldLiquid : 1;\nliquidAmount : 50;\n",
+       heldLiquid, 0, "heldLiquid"},
+      {"worn boots durability 3", boots, "LEATHER_BOOTS", "durability : 3;\n", durability, -1, "durability"},
+      {"wielded stick durability int32 minimum", weapon, "STICK", "durability : -2147483648;\n", durability, 0,
+       "durability"},
+      {"wielded stick durability 99999", weapon, "STICK", "durability : 99999;\n", durability, 15, "durability"},
+      {"wielded canteen holding 1e38 of water", weapon, "CANTEEN",
+       "durability : -1;\nheldLiquid : 1;\nliquidAmount : 1e38;\n", liquidAmount, 100, "liquidAmount"},
+      {"wielded canteen holding liquid -7", weapon, "CANTEEN", "durability : -1;\nheldLiquid : -7;\n", heldLiquid, 0,
+       "heldLiquid"},
       // What the rules do give passes as it is.
-      {"canteen emptied by pouring", "CANTEEN", stackSection("CANTEEN", "heldLiquid : 1;\nliquidAmount : 0;\n"), stack,
-       liquidAmount, 0, nullptr},
-      {"canteen full of mud", "CANTEEN", stackSection("CANTEEN", "heldLiquid : 5;\nliquidAmount : 100;\n"), stack,
-       heldLiquid, 5, nullptr},
-      {"knife worn to 0", "KNIFE", stackSection("KNIFE", "durability : 0;\n"), stack, durability, 0, nullptr},
-      {"knife at -1", "KNIFE", stackSection("KNIFE", "durability : -1;\n"), stack, durability, -1, nullptr},
-      {"knife new", "KNIFE", stackSection("KNIFE", "durability : 40;\n"), stack, durability, 40, nullptr},
-      {"drying from the start", "ROCK",
-       stackSection("ROCK", "coveredIn : 2;\nticksUntilDry : 120;\ninitialTickTime : 120;\n"), stack, ticksUntilDry,
-       120, nullptr},
-      {"wielded stick durability 12", "", weapon("STICK", "durability : 12;\n"), EquipSlot::Weapon, durability, 12,
+      {"canteen emptied by pouring", carried, "CANTEEN", "heldLiquid : 1;\nliquidAmount : 0;\n", liquidAmount, 0,
        nullptr},
+      {"canteen full of mud", carried, "CANTEEN", "heldLiquid : 5;\nliquidAmount : 100;\n", heldLiquid, 5, nullptr},
+      {"knife worn to 0", carried, "KNIFE", "durability : 0;\n", durability, 0, nullptr},
+      {"knife at -1", carried, "KNIFE", "durability : -1;\n", durability, -1, nullptr},
+      {"knife new", carried, "KNIFE", "durability : 40;\n", durability, 40, nullptr},
+      {"drying from the start", carried, "ROCK", "coveredIn : 2;\nticksUntilDry : 120;\ninitialTickTime : 120;\n",
+       ticksUntilDry, 120, nullptr},
+      {"wielded stick durability 12", weapon, "STICK", "durability : 12;\n", durability, 12, nullptr},
   };
+  const std::string repairLine = std::string(vestrel::kRed) + "Repaired the saved ";
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    writeSave(test.items, "", test.sections);
+    writeSave(test.slot == carried ? test.id : "", "", itemSection(test.slot, test.id, test.entries));
     size_t logStart = vestrel::logHistory.size();
     std::optional<SavedGame> read = readSavedGame();
     ASSERT_TRUE(read);
     Inventory inventory;
     inventory.loadFromSave(read->stats, read->document);
-    std::vector<Item> found = inventory.items;
-    if (test.slot != EquipSlot::None) found = read->equipment;
+    const std::vector<Item>& found = test.slot == carried ? inventory.items : read->equipment;
     EXPECT_EQ(found.size(), 1u);
     if (found.size() != 1) continue;
+    EXPECT_EQ(found[0].id, test.id);
     EXPECT_DOUBLE_EQ(test.field(found[0]), test.expected);
-    const std::string repairLine = std::string(vestrel::kRed) + "Repaired the saved ";
     if (test.repaired) {
       EXPECT_EQ(loggedSince(logStart, repairLine, std::string(": ") + test.repaired + " "), 1);
     } else {

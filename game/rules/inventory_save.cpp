@@ -50,6 +50,7 @@ class StackSections {
 
 // Fills the stack from its saved values, each brought into what the rules can give the item.
 void readStack(const EidSection& values, Item& item, const Item& definition) {
+  static const std::string kHolder = "stack";
   item.amount = values.getInt("count");
   item.coveredIn = static_cast<Liquid>(values.getInt("coveredIn"));
   item.ticksUntilDry = values.getInt("ticksUntilDry");
@@ -57,7 +58,7 @@ void readStack(const EidSection& values, Item& item, const Item& definition) {
   item.durability = values.getFloat("durability");
   item.heldLiquid = static_cast<Liquid>(values.getInt("heldLiquid"));
   if (item.heldLiquid != Liquid::None) item.liquidAmount = values.getFloat("liquidAmount");
-  repairSavedValues(item, definition, "stack of '" + item.id + "'");
+  repairSavedValues(item, definition, kHolder);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "vestrel/log.h"
 
@@ -29,10 +28,11 @@ std::string shown(float value) {
   return text;
 }
 
-// Sets saved values to sound ones, each change with its log line.
+// Sets saved values to sound ones, each change with its log line. The line's text is made only
+// when a value is changed: a continue reads every carried stack through here.
 class Repairs {
  public:
-  explicit Repairs(std::string owner) : owner(std::move(owner)) {}
+  Repairs(const std::string& holder, const std::string& id) : holder(holder), id(id) {}
 
   void liquid(Liquid& field, const std::string& key, const std::string& why) {
     log(key, shown(static_cast<int32_t>(field)), why, shown(static_cast<int32_t>(Liquid::None)));
@@ -47,11 +47,13 @@ class Repairs {
 
  private:
   void log(const std::string& key, const std::string& was, const std::string& why, const std::string& now) const {
-    vestrel::log("Repaired the saved " + owner + ": " + key + " " + was + " " + why + ", now " + now + ".",
+    vestrel::log("Repaired the saved " + holder + " '" + id + "': " + key + " " + was + " " + why + ", now " + now +
+                     ".",
                  vestrel::kRed, -1);
   }
 
-  const std::string owner;
+  const std::string& holder;
+  const std::string& id;
 };
 
 // A held liquid stays only in a liquid container, and its amount goes with it.
@@ -77,10 +79,12 @@ void repairDurability(Item& item, Repairs& repairs) {
   const float most = item.maxDurability;
   const bool wearsOut = most >= 0.0f;
   if (durability == -1.0f || (wearsOut && durability >= 0.0f && durability <= most)) return;
-  float sound = -1.0f;
-  if (wearsOut) sound = std::isnan(durability) ? most : std::clamp(durability, 0.0f, most);
-  const std::string range = wearsOut ? "-1 and 0 to " + shown(most) : "-1 (the item never wears out)";
-  repairs.number(item.durability, sound, "durability", "lies outside " + range);
+  if (!wearsOut) {
+    repairs.number(item.durability, -1.0f, "durability", "is not -1 in an item that never wears out");
+    return;
+  }
+  const float sound = std::isnan(durability) ? most : std::clamp(durability, 0.0f, most);
+  repairs.number(item.durability, sound, "durability", "lies outside -1 and 0 to " + shown(most));
 }
 
 void repairDryingCounter(int32_t& counter, const std::string& key, Repairs& repairs) {
@@ -98,8 +102,8 @@ void repairDrying(Item& item, Repairs& repairs) {
 
 }  // namespace
 
-void repairSavedValues(Item& item, const Item& definition, const std::string& owner) {
-  Repairs repairs(owner);
+void repairSavedValues(Item& item, const Item& definition, const std::string& holder) {
+  Repairs repairs(holder, item.id);
   repairLiquids(item, definition, repairs);
   repairDurability(item, repairs);
   repairDrying(item, repairs);

@@ -8,5 +8,6 @@
 // held liquid only in a liquid container and then from 0 to its capacity in whole fills, a
 // durability of -1 or from 0 to the definition's (-1 alone for an item that never wears out), and
 // drying counters from 0 to the longest drying, the ticks left no more than the ticks it started
-// from. Each value changed gets a red log line that names `owner` ("stack of 'ROCK'").
-void repairSavedValues(Item& item, const Item& definition, const std::string& owner);
+// from. Each value changed gets a red log line that names the item and its `holder` ("stack", or
+// the slot's section name).
+void repairSavedValues(Item& item, const Item& definition, const std::string& holder);

@@ -158,7 +158,8 @@ TEST_F(EidTest, AFolderOrAnUnreadableFileAtThePathReadsAsEmptyWithARedLine) {
     EXPECT_TRUE(readSection("bad.eid", "S", section));
     EXPECT_EQ(section.name, "S");
     EXPECT_TRUE(section.values.empty());
-    EXPECT_TRUE(logged(std::string(vestrel::kRed) + "Attempting to read from file 'dat/eid/bad.eid', but can't read it."));
+    EXPECT_TRUE(
+        logged(std::string(vestrel::kRed) + "Attempting to read from file 'dat/eid/bad.eid', but can't read it."));
   }
 }
 
