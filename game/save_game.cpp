@@ -9,6 +9,7 @@
 
 #include "game/caves.h"
 #include "game/data/atomic_file.h"
+#include "game/rules/saved_item.h"
 #include "game/rules/world.h"
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
@@ -31,8 +32,6 @@ const char* slotSectionName(EquipSlot slot) {
   }
   return "";
 }
-
-bool isLiquidCode(int32_t code) { return code >= 0 && code <= static_cast<int32_t>(Liquid::Mud); }
 
 }  // namespace
 
@@ -297,15 +296,10 @@ std::optional<Item> readSlotItem(const EidSection& section, EquipSlot slot) {
   Item item = *definition;
   item.durability = static_cast<float>(section.getInt("durability"));
   if (section.values.count("heldLiquid") != 0) {
-    const int32_t liquid = section.getInt("heldLiquid");
-    const float amount = liquid != 0 ? section.getFloat("liquidAmount") : item.liquidAmount;
-    if (!isLiquidCode(liquid) || !std::isfinite(amount)) {
-      vestrel::log(refused + "its liquid cannot be right.", vestrel::kYellow, -1);
-      return std::nullopt;
-    }
-    item.heldLiquid = static_cast<Liquid>(liquid);
-    item.liquidAmount = amount;
+    item.heldLiquid = static_cast<Liquid>(section.getInt("heldLiquid"));
+    if (item.heldLiquid != Liquid::None) item.liquidAmount = section.getFloat("liquidAmount");
   }
+  repairSavedValues(item, definition->second, section.name);
   return item;
 }
 
@@ -326,7 +320,10 @@ std::optional<SavedGame> refuseToContinue(const std::string& why) {
 
 std::optional<SavedGame> readSavedGame() {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(kSaveDocumentPath, error)) return refuseToContinue("does not exist");
+  const std::filesystem::file_status status = std::filesystem::status(kSaveDocumentPath, error);
+  if (status.type() == std::filesystem::file_type::not_found) return refuseToContinue("does not exist");
+  if (error) return refuseToContinue("cannot be read (" + error.message() + ")");
+  if (!std::filesystem::is_regular_file(status)) return refuseToContinue("is not a file");
   SavedGame saved;
   if (!readDocument(kSaveDocumentName, saved.document)) return refuseToContinue("cannot be read");
   EidSection settings;

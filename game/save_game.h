@@ -60,7 +60,9 @@ struct SavedGame {
 };
 
 // Reads "dat/eid/save.eid" once and checks every value; none, with a red line, when the file is
-// missing or unreadable, is no saved game, or holds a value that no game can have.
+// missing, no file or unreadable, is no saved game, or holds a STATS or SETTINGS value that no
+// game can have. A slot item's value that the rules cannot give is repaired here with a red line
+// (a carried stack's by Inventory::loadFromSave).
 std::optional<SavedGame> readSavedGame();
 
 // Continues the world from a checked saved game: the player's needs, the chunk position and

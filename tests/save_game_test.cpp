@@ -25,8 +25,8 @@ namespace {
 Item definition(const std::string& id) { return itemRegistry.at(id); }
 
 // A world in a state chosen to touch every part of the document: a stack that is covered in mud
-// and drying, two canteens of one id (one holding water), boots with a broken-off durability and
-// two saved recipes. No chunk is loaded.
+// and drying, two canteens of one id (one holding water), a stick in hand with a broken-off
+// durability and two saved recipes. No chunk is loaded.
 void setKnownState(World& world) {
   world.player.health = 87.5f;
   world.player.thirst = 60.25f;
@@ -50,12 +50,11 @@ void setKnownState(World& world) {
   fullCanteen.heldLiquid = Liquid::Water;
   fullCanteen.liquidAmount = 75.0f;
   Item emptyCanteen = definition("CANTEEN");
-  emptyCanteen.durability = 30.9f;
   world.inventory.items = {rock, fullCanteen, emptyCanteen};
   world.inventory.labels = {"Rock x 3", "Canteen", "Canteen"};
-  Item boots = definition("LEATHER_BOOTS");
-  boots.durability = 12.7f;
-  world.inventory.equipment[EquipSlot::Boots] = boots;
+  Item stick = definition("STICK");
+  stick.durability = 12.7f;
+  world.inventory.equipment[EquipSlot::Weapon] = stick;
   world.recipeBook.savedRecipes = {"CAMPFIRE", "BANDAGE"};
 }
 
@@ -74,10 +73,13 @@ class SaveGameTest : public caves_test::WorldTest {
     caves_test::WorldTest::TearDown();
   }
 
-  static int loggedSince(size_t from, const std::string& text) {
+  // How many lines logged since `from` hold the text (and the second text, when one is given).
+  static int loggedSince(size_t from, const std::string& text, const std::string& alsoText = "") {
     int count = 0;
-    for (size_t n = from; n < vestrel::logHistory.size(); ++n)
-      if (vestrel::logHistory[n].find(text) != std::string::npos) ++count;
+    for (size_t n = from; n < vestrel::logHistory.size(); ++n) {
+      const std::string& line = vestrel::logHistory[n];
+      if (line.find(text) != std::string::npos && line.find(alsoText) != std::string::npos) ++count;
+    }
     return count;
   }
 
@@ -97,7 +99,7 @@ TEST_F(SaveGameTest, TheDocumentOfAKnownStateHasTheseBytes) {
       "CANTEEN {\n"
       "count : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\n"
       "heldLiquid : 1;\nliquidAmount : 75;\n"
-      "count : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : 30;\n"
+      "count : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\n"
       "heldLiquid : 0;\n"
       "}\n"
       "ROCK {\n"
@@ -115,8 +117,8 @@ TEST_F(SaveGameTest, TheDocumentOfAKnownStateHasTheseBytes) {
       "items : [ROCK,CANTEEN,CANTEEN];\n"
       "savedRecipes : [BANDAGE,CAMPFIRE];\n"
       "}\n"
-      "boots {\n"
-      "durability : 12;\nheldLiquid : 0;\nname : \"LEATHER_BOOTS\";\n"
+      "weapon {\n"
+      "durability : 12;\nheldLiquid : 0;\nname : \"STICK\";\n"
       "}\n"
       "\n";
   EXPECT_EQ(knownDocument(), expected);
@@ -240,6 +242,19 @@ TEST_F(SaveGameTest, AFailedSaveIsReportedAndKeepsTheLastDocument) {
   }
 }
 
+// A file where the data folder should be: the save fails and says so, and the file stays.
+TEST_F(SaveGameTest, ASaveWhereTheDataFolderIsAFileFailsAndLeavesTheFile) {
+  World world;
+  setKnownState(world);
+  fs::remove_all("dat/eid");
+  std::ofstream("dat/eid") << "in the way";
+  size_t logStart = vestrel::logHistory.size();
+  EXPECT_FALSE(saveWorld(world, kKnownSettings));
+  EXPECT_EQ(loggedSince(logStart, "Save complete"), 0);
+  EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Save failed: dat/eid/save.eid"), 1);
+  EXPECT_EQ(caves_test::readFile("dat/eid"), "in the way");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Continuing
 
@@ -295,13 +310,13 @@ TEST_F(SaveGameTest, EverySectionComesBackThroughASaveAndAContinue) {
   EXPECT_EQ(items[2].id, "CANTEEN");
   EXPECT_EQ(items[2].heldLiquid, Liquid::None);
   EXPECT_FLOAT_EQ(items[2].liquidAmount, definition("CANTEEN").liquidAmount);
-  EXPECT_FLOAT_EQ(items[2].durability, 30.0f);
+  EXPECT_FLOAT_EQ(items[2].durability, -1.0f);
   // Plain names until an amount next changes.
   EXPECT_EQ(world.inventory.labels, (std::vector<std::string>{"Rock", "Canteen", "Canteen"}));
 
-  ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Boots), 1u);
-  EXPECT_EQ(world.inventory.equipment.at(EquipSlot::Boots).id, "LEATHER_BOOTS");
-  EXPECT_FLOAT_EQ(world.inventory.equipment.at(EquipSlot::Boots).durability, 12.0f);
+  ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Weapon), 1u);
+  EXPECT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).id, "STICK");
+  EXPECT_FLOAT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).durability, 12.0f);
   EXPECT_EQ(world.inventory.equipment.size(), 1u);
 }
 
@@ -380,36 +395,131 @@ TEST_F(HandWrittenSaveTest, OneSectionServesEveryStackOfItsIdAndOldSlotSectionsS
   // Three stacks but one group of values; a slot section without the liquid keys; an entry whose
   // section is missing; an entry of amount 0.
   writeSave("CANTEEN,CANTEEN,CANTEEN,STICK,ROCK", "",
-            "CANTEEN {\ncount : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : 7;\n"
+            "CANTEEN {\ncount : 1;\ncoveredIn : 2;\nticksUntilDry : 7;\ninitialTickTime : 9;\ndurability : -1;\n"
             "heldLiquid : 1;\nliquidAmount : 25;\n}\n"
             "ROCK {\ncount : 0;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\nheldLiquid : 0;\n}\n"
-            "boots {\ndurability : 9;\nname : \"LEATHER_BOOTS\";\n}\n");
+            "weapon {\ndurability : 9;\nname : \"STICK\";\n}\n");
   continueSave();
   ASSERT_GE(world.inventory.items.size(), 3u);
   for (size_t n = 0; n < 3; ++n) {
     EXPECT_EQ(world.inventory.items[n].id, "CANTEEN");
-    EXPECT_FLOAT_EQ(world.inventory.items[n].durability, 7.0f);
+    EXPECT_EQ(world.inventory.items[n].coveredIn, Liquid::Blood);
+    EXPECT_EQ(world.inventory.items[n].ticksUntilDry, 7);
     EXPECT_EQ(world.inventory.items[n].heldLiquid, Liquid::Water);
     EXPECT_FLOAT_EQ(world.inventory.items[n].liquidAmount, 25.0f);
   }
   for (const Item& item : world.inventory.items) EXPECT_NE(item.id, "STICK");
-  ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Boots), 1u);
-  const Item& boots = world.inventory.equipment.at(EquipSlot::Boots);
-  EXPECT_FLOAT_EQ(boots.durability, 9.0f);
-  EXPECT_EQ(boots.heldLiquid, definition("LEATHER_BOOTS").heldLiquid);
+  ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Weapon), 1u);
+  const Item& stick = world.inventory.equipment.at(EquipSlot::Weapon);
+  EXPECT_EQ(stick.id, "STICK");
+  EXPECT_FLOAT_EQ(stick.durability, 9.0f);
+  EXPECT_EQ(stick.heldLiquid, definition("STICK").heldLiquid);
 }
 
-TEST_F(HandWrittenSaveTest, AStackWithAnImpossibleLiquidOrDurabilityIsSkipped) {
-  writeSave("ROCK,STICK,CANTEEN", "",
-            "ROCK {\ncount : 2;\ncoveredIn : 9;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\nheldLiquid : 0;\n}\n"
-            "STICK {\ncount : 2;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : nan;\nheldLiquid : 0;\n}\n"
-            "CANTEEN {\ncount : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\nheldLiquid : 1;\n"
-            "liquidAmount : 50;\n}\n");
-  size_t logStart = vestrel::logHistory.size();
-  continueSave();
-  ASSERT_EQ(world.inventory.items.size(), 1u);
-  EXPECT_EQ(world.inventory.items[0].id, "CANTEEN");
-  EXPECT_EQ(loggedSince(logStart, "cannot be right"), 2);
+// A saved document's section for one stack of the id (a sound group of values, then the given
+// entries, which win) or for the slot's item of that id.
+std::string itemSection(EquipSlot slot, const std::string& id, const std::string& entries) {
+  if (slot == EquipSlot::None)
+    return id + " {\ncount : 1;\ncoveredIn : 0;\nticksUntilDry : 0;\ninitialTickTime : 0;\ndurability : -1;\n"
+                "heldLiquid : 0;\n" + entries + "}\n";
+  const std::string name = slot == EquipSlot::Boots ? "boots" : "weapon";
+  return name + " {\n" + entries + "name : \"" + id + "\";\n}\n";
+}
+
+// A value that the rules cannot give the item is brought into range with a red line naming it;
+// the stack or the slot item is kept, and sound values pass unchanged and unmentioned.
+TEST_F(HandWrittenSaveTest, ImpossibleStackAndSlotValuesAreRepairedWithARedLine) {
+  using Field = std::function<double(const Item&)>;
+  const Field heldLiquid = [](const Item& item) { return static_cast<double>(item.heldLiquid); };
+  const Field coveredIn = [](const Item& item) { return static_cast<double>(item.coveredIn); };
+  const Field liquidAmount = [](const Item& item) { return item.liquidAmount; };
+  const Field durability = [](const Item& item) { return item.durability; };
+  const Field ticksUntilDry = [](const Item& item) { return item.ticksUntilDry; };
+  const Field initialTickTime = [](const Item& item) { return item.initialTickTime; };
+  struct Case {
+    const char* name;
+    EquipSlot slot;  // None: a carried stack
+    const char* id;
+    const char* entries;
+    Field field;
+    double expected;
+    const char* repaired;  // the key the red line names; null when nothing is to be repaired
+  };
+  const EquipSlot carried = EquipSlot::None;
+  const EquipSlot boots = EquipSlot::Boots;
+  const EquipSlot weapon = EquipSlot::Weapon;
+  const std::vector<Case> cases = {
+      {"rock holding liquid -7", carried, "ROCK", "heldLiquid : -7;\n", heldLiquid, 0, "heldLiquid"},
+      {"rock holding water", carried, "ROCK", "heldLiquid : 1;\nliquidAmount : 50;\n", liquidAmount, 0,
+       "heldLiquid"},
+      {"rock durability 1e30", carried, "ROCK", "durability : 1e30;\n", durability, -1, "durability"},
+      {"rock durability int32 minimum", carried, "ROCK", "durability : -2147483648;\n", durability, -1, "durability"},
+      {"rock covered in 9", carried, "ROCK", "coveredIn : 9;\n", coveredIn, 0, "coveredIn"},
+      {"rock covered in -7", carried, "ROCK", "coveredIn : -7;\n", coveredIn, 0, "coveredIn"},
+      {"stick holding water with no amount", carried, "STICK", "heldLiquid : 1;\n", heldLiquid, 0, "heldLiquid"},
+      {"stick durability NaN", carried, "STICK", "durability : nan;\n", durability, 15, "durability"},
+      {"stick durability above its definition's", carried, "STICK", "durability : 16;\n", durability, 15,
+       "durability"},
+      {"knife durability int32 minimum", carried, "KNIFE", "durability : -2147483648;\n", durability, 0, "durability"},
+      {"canteen holding 1e38 of water", carried, "CANTEEN", "heldLiquid : 1;\nliquidAmount : 1e38;\n", liquidAmount,
+       100, "liquidAmount"},
+      {"canteen holding -50 of water", carried, "CANTEEN", "heldLiquid : 1;\nliquidAmount : -50;\n", liquidAmount, 0,
+       "liquidAmount"},
+      {"canteen holding 90 of water", carried, "CANTEEN", "heldLiquid : 1;\nliquidAmount : 90;\n", liquidAmount, 75,
+       "liquidAmount"},
+      {"canteen holding water with no amount", carried, "CANTEEN", "heldLiquid : 1;\n", liquidAmount, 0,
+       "liquidAmount"},
+      {"canteen holding liquid 6", carried, "CANTEEN", "heldLiquid : 6;\nliquidAmount : 25;\n", heldLiquid, 0,
+       "heldLiquid"},
+      {"carried boots holding water", carried, "LEATHER_BOOTS", "heldLiquid : 1;\nliquidAmount : 50;\n", heldLiquid, 0,
+       "heldLiquid"},
+      {"drying for int32 maximum", carried, "ROCK", "coveredIn : 1;\nticksUntilDry : 2147483647;\n", ticksUntilDry, 120,
+       "ticksUntilDry"},
+      {"drying -3", carried, "ROCK", "ticksUntilDry : -3;\n", ticksUntilDry, 0, "ticksUntilDry"},
+      {"drying started at -5", carried, "ROCK", "initialTickTime : -5;\n", initialTickTime, 0, "initialTickTime"},
+      {"drying longer than it started", carried, "ROCK", "coveredIn : 1;\nticksUntilDry : 50;\ninitialTickTime : 20;\n",
+       initialTickTime, 50, "initialTickTime"},
+      {"worn boots holding water", boots, "LEATHER_BOOTS", "durability : -1;\nheldLiquid : 1;\nliquidAmount : 50;\n",
+       heldLiquid, 0, "heldLiquid"},
+      {"worn boots durability 3", boots, "LEATHER_BOOTS", "durability : 3;\n", durability, -1, "durability"},
+      {"wielded stick durability int32 minimum", weapon, "STICK", "durability : -2147483648;\n", durability, 0,
+       "durability"},
+      {"wielded stick durability 99999", weapon, "STICK", "durability : 99999;\n", durability, 15, "durability"},
+      {"wielded canteen holding 1e38 of water", weapon, "CANTEEN",
+       "durability : -1;\nheldLiquid : 1;\nliquidAmount : 1e38;\n", liquidAmount, 100, "liquidAmount"},
+      {"wielded canteen holding liquid -7", weapon, "CANTEEN", "durability : -1;\nheldLiquid : -7;\n", heldLiquid, 0,
+       "heldLiquid"},
+      // What the rules do give passes as it is.
+      {"canteen emptied by pouring", carried, "CANTEEN", "heldLiquid : 1;\nliquidAmount : 0;\n", liquidAmount, 0,
+       nullptr},
+      {"canteen full of mud", carried, "CANTEEN", "heldLiquid : 5;\nliquidAmount : 100;\n", heldLiquid, 5, nullptr},
+      {"knife worn to 0", carried, "KNIFE", "durability : 0;\n", durability, 0, nullptr},
+      {"knife at -1", carried, "KNIFE", "durability : -1;\n", durability, -1, nullptr},
+      {"knife new", carried, "KNIFE", "durability : 40;\n", durability, 40, nullptr},
+      {"drying from the start", carried, "ROCK", "coveredIn : 2;\nticksUntilDry : 120;\ninitialTickTime : 120;\n",
+       ticksUntilDry, 120, nullptr},
+      {"wielded stick durability 12", weapon, "STICK", "durability : 12;\n", durability, 12, nullptr},
+  };
+  const std::string repairLine = std::string(vestrel::kRed) + "Repaired the saved ";
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    writeSave(test.slot == carried ? test.id : "", "", itemSection(test.slot, test.id, test.entries));
+    size_t logStart = vestrel::logHistory.size();
+    std::optional<SavedGame> read = readSavedGame();
+    ASSERT_TRUE(read);
+    Inventory inventory;
+    inventory.loadFromSave(read->stats, read->document);
+    const std::vector<Item>& found = test.slot == carried ? inventory.items : read->equipment;
+    EXPECT_EQ(found.size(), 1u);
+    if (found.size() != 1) continue;
+    EXPECT_EQ(found[0].id, test.id);
+    EXPECT_DOUBLE_EQ(test.field(found[0]), test.expected);
+    if (test.repaired) {
+      EXPECT_EQ(loggedSince(logStart, repairLine, std::string(": ") + test.repaired + " "), 1);
+    } else {
+      EXPECT_EQ(loggedSince(logStart, repairLine), 0);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -492,6 +602,42 @@ TEST_F(RejectedContinueTest, AMissingDamagedOrForeignSaveKeepsTheTitleAndEveryFi
     EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), documentBefore);
     EXPECT_EQ(caves.world.map.chunkX, chunkXBefore);
     EXPECT_TRUE(caves.world.inventory.items.empty());
+    EXPECT_TRUE(caves.world.map.surfaceChunks.empty());
+  }
+}
+
+// Something at the save's path that is no readable file keeps the title, with a red line that says
+// why. Tests may run as root, who can read any file: /proc/self/mem stands for an unreadable one
+// (its first bytes give an I/O error).
+TEST_F(RejectedContinueTest, ASaveThatIsAFolderOrCannotBeReadKeepsTheTitleAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"save is a folder", [] { fs::create_directories("dat/eid/save.eid/inside"); }, "is not a file"},
+      {"save cannot be read", [] { fs::create_symlink("/proc/self/mem", "dat/eid/save.eid"); }, "cannot be read"},
+      {"data folder is a file",
+       [] {
+         fs::remove_all("dat/eid");
+         std::ofstream("dat/eid") << "in the way";
+       },
+       "does not exist"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (!fs::is_directory("dat/eid")) fs::remove("dat/eid");
+    fs::remove_all("dat/eid/save.eid");
+    fs::create_directories("dat/eid");
+    test.make();
+    Caves caves;
+    size_t logStart = vestrel::logHistory.size();
+    caves.continueGame();
+    EXPECT_EQ(caves.gameState, GameState::Title);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Cannot continue: dat/eid/save.eid " + test.why + "."),
+              1);
+    EXPECT_EQ(caves_test::readFile("dat/map/250_250.chunk"), "a chunk file of the saved world");
     EXPECT_TRUE(caves.world.map.surfaceChunks.empty());
   }
 }

@@ -29,11 +29,11 @@ bool pathExists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
-// The body of the section: its lines joined with no separator; empty when there is none.
-std::string readBody(const std::string& path, const std::string& section) {
+// The body of the section (its lines joined with no separator; empty when there is none) into
+// `body`; false when the file cannot be opened or a read fails (a folder at the path, say).
+bool readBody(const std::string& path, const std::string& section, std::string& body) {
   std::ifstream file(path);
   const std::string header = section + "{";
-  std::string body;
   bool inside = false;
   std::string line;
   while (std::getline(file, line)) {
@@ -47,7 +47,7 @@ std::string readBody(const std::string& path, const std::string& section) {
       body += line;
     }
   }
-  return body;
+  return file.is_open() && !file.bad();
 }
 
 }  // namespace
@@ -127,7 +127,10 @@ bool readSection(const std::string& fileName, const std::string& section, EidSec
                  vestrel::kRed, 267);
     return false;
   }
-  const std::vector<std::string> tokens = tokenize(readBody(path, section));
+  std::string body;
+  if (!readBody(path, section, body))
+    vestrel::log("Attempting to read from file '" + path + "', but can't read it.", vestrel::kRed, 267);
+  const std::vector<std::string> tokens = tokenize(body);
   out.name = section;
   for (std::size_t i = 0; i + 1 < tokens.size(); i += 2) {
     out.values[tokens[i]] = tokens[i + 1];

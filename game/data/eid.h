@@ -26,7 +26,8 @@ struct EidSection {
 bool to_bool(const std::string& text);
 
 // Reads section `section` of "dat/eid/" + fileName into `out` (adding to its values).
-// False only when nothing exists at the path.
+// False only when nothing exists at the path; what is there but cannot be read (a folder, a file
+// that gives a read error) reads as empty with a red line.
 bool readSection(const std::string& fileName, const std::string& section, EidSection& out);
 
 // Cuts a text into tokens: separators space, ":" and ";", quoted texts and bracketed lists.

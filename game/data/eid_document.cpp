@@ -62,6 +62,8 @@ bool readDocument(const std::string& fileName, EidDocument& out) {
       body += line;
     }
   }
+  // A read that failed part way (a folder at the path, an I/O error) is no whole document.
+  if (file.bad()) return false;
   // A section cut off by the end of the file reads with what it has, as readSection reads it.
   if (inside) out.sections.emplace(name, entriesOf(body));
   return true;

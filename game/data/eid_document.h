@@ -20,5 +20,5 @@ struct EidDocument {
 };
 
 // Reads every section of "dat/eid/" + fileName; the first section of a name wins, as with
-// readSection. False (nothing read) when the file cannot be opened.
+// readSection. False when the file cannot be opened or read to its end.
 bool readDocument(const std::string& fileName, EidDocument& out);

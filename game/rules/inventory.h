@@ -60,7 +60,8 @@ class Inventory {
 
   // Appends the stacks a saved game lists in its STATS section's `items`, each read from the
   // item section of its id in the saved document, unmerged and labelled with its plain name.
-  // Ids without a definition and stacks with impossible values are skipped with a log line.
+  // Ids without a definition are skipped, and values the rules cannot give are repaired, each
+  // with a log line.
   void loadFromSave(const EidSection& stats, const EidDocument& document);
 
   std::vector<std::string> labels;  // one display line per stack, in the order of items

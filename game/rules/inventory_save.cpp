@@ -1,8 +1,8 @@
-#include <cmath>
 #include <map>
 
 #include "game/data/eid_document.h"
 #include "game/rules/inventory.h"
+#include "game/rules/saved_item.h"
 #include "vestrel/log.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -48,23 +48,17 @@ class StackSections {
   std::map<std::string, Groups> cache;
 };
 
-bool isLiquidCode(int32_t code) { return code >= 0 && code <= static_cast<int32_t>(Liquid::Mud); }
-
-// Fills the stack from its saved values; false when they cannot belong to a real stack.
-bool readStack(const EidSection& values, Item& item) {
+// Fills the stack from its saved values, each brought into what the rules can give the item.
+void readStack(const EidSection& values, Item& item, const Item& definition) {
+  static const std::string kHolder = "stack";
   item.amount = values.getInt("count");
-  const int32_t coveredIn = values.getInt("coveredIn");
+  item.coveredIn = static_cast<Liquid>(values.getInt("coveredIn"));
   item.ticksUntilDry = values.getInt("ticksUntilDry");
   item.initialTickTime = values.getInt("initialTickTime");
   item.durability = values.getFloat("durability");
-  const int32_t heldLiquid = values.getInt("heldLiquid");
-  if (heldLiquid != 0) item.liquidAmount = values.getFloat("liquidAmount");
-  if (!isLiquidCode(coveredIn) || !isLiquidCode(heldLiquid) || !std::isfinite(item.durability) ||
-      !std::isfinite(item.liquidAmount))
-    return false;
-  item.coveredIn = static_cast<Liquid>(coveredIn);
-  item.heldLiquid = static_cast<Liquid>(heldLiquid);
-  return true;
+  item.heldLiquid = static_cast<Liquid>(values.getInt("heldLiquid"));
+  if (item.heldLiquid != Liquid::None) item.liquidAmount = values.getFloat("liquidAmount");
+  repairSavedValues(item, definition, kHolder);
 }
 
 }  // namespace
@@ -86,11 +80,7 @@ void Inventory::loadFromSave(const EidSection& stats, const EidDocument& documen
       continue;
     }
     Item item = *definition;
-    if (!readStack(values, item)) {
-      vestrel::log("Skipped a saved stack of '" + id + "': its liquid or durability cannot be right.",
-                   vestrel::kYellow, -1);
-      continue;
-    }
+    readStack(values, item, *definition);
     labels.push_back(item.name);
     items.push_back(std::move(item));
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,12 +136,31 @@ TEST_F(EidTest, MissingFileIsReportedAndLeavesTheSection) {
   EXPECT_TRUE(logged("Attempting to read from file 'dat/eid/nothing.eid', but can't find file."));
 }
 
-TEST_F(EidTest, AFolderAtThePathReadsAsEmpty) {
-  writeFile("dat/eid/folder.eid/inside", "");
-  EidSection section;
-  EXPECT_TRUE(readSection("folder.eid", "S", section));
-  EXPECT_EQ(section.name, "S");
-  EXPECT_TRUE(section.values.empty());
+// Something at the path that cannot be read as a file reads as empty and says so in red. Tests may
+// run as root, who can read any file: /proc/self/mem stands for an unreadable one (its first bytes
+// give an I/O error).
+TEST_F(EidTest, AFolderOrAnUnreadableFileAtThePathReadsAsEmptyWithARedLine) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"folder", [this] { writeFile("dat/eid/bad.eid/inside", ""); }},
+      {"unreadable file", [] { std::filesystem::create_symlink("/proc/self/mem", "dat/eid/bad.eid"); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::filesystem::remove_all("dat/eid");
+    std::filesystem::create_directories("dat/eid");
+    test.make();
+    vestrel::logHistory.clear();
+    EidSection section;
+    EXPECT_TRUE(readSection("bad.eid", "S", section));
+    EXPECT_EQ(section.name, "S");
+    EXPECT_TRUE(section.values.empty());
+    EXPECT_TRUE(
+        logged(std::string(vestrel::kRed) + "Attempting to read from file 'dat/eid/bad.eid', but can't read it."));
+  }
 }
 
 TEST_F(EidTest, ReadingAddsToTheValuesItIsGiven) {
