@@ -299,7 +299,7 @@ std::optional<Item> readSlotItem(const EidSection& section, EquipSlot slot) {
     item.heldLiquid = static_cast<Liquid>(section.getInt("heldLiquid"));
     if (item.heldLiquid != Liquid::None) item.liquidAmount = section.getFloat("liquidAmount");
   }
-  repairSavedValues(item, definition->second, section.name);
+  repairSavedValues(item, *definition, section.name);
   return item;
 }
 
