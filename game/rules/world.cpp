@@ -3,7 +3,12 @@
 #include <vector>
 
 #include "game/data/eid.h"
+#include "game/rules/creatures.h"
 #include "vestrel/log.h"
+
+World::World() {
+  map.chunkEntered = [this](Chunk& chunk) { spawnMobs(chunk, map.terrainFields()); };
+}
 
 void World::loadTileGlyphs() {
   EidSection glyphs;

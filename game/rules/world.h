@@ -18,6 +18,9 @@ struct Mob;
 // the action log, the recipes, background colours, footsteps and the chunk manager.
 class World {
  public:
+  // Every surface chunk that enters the map's window, read or generated, gets newly spawned
+  // creatures.
+  World();
   // Begins a new (seed -1) or continued game with the player at local (x, y).
   void startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed, int32_t biomeSeed);
   // Called every frame of play: steps the rain and the carried light, and advances the world
