@@ -12,6 +12,7 @@
 #include "game/world/chunk_saves.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
+#include "game/rules/world.h"
 #include "game/world/world_generation.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ void BM_ReadChunkFile(benchmark::State& state) {
   generatedChunk(map, {250, 250})->saveToFile();
   for (auto _ : state) {
     auto chunk = std::make_shared<Chunk>();
-    chunk->loadFromFile({250, 250});
+    chunk->loadFromFile({250, 250}, map.terrainFields());
     benchmark::DoNotOptimize(chunk);
   }
 }
@@ -66,7 +67,8 @@ BENCHMARK(BM_ReadChunkFile)->Unit(benchmark::kMicrosecond);
 void BM_CrossChunkEdge(benchmark::State& state) {
   ensureDirectory();
   std::srand(4242);
-  Map map;
+  World world;  // its map spawns creatures in each chunk entering the window, as in play
+  Map& map = world.map;
   map.setup(12345, 678);
   bool east = true;
   for (auto _ : state) {
@@ -85,7 +87,8 @@ BENCHMARK(BM_CrossChunkEdge)->Unit(benchmark::kMicrosecond);
 void BM_CrossBackAtOnce(benchmark::State& state) {
   ensureDirectory();
   std::srand(4244);
-  Map map;
+  World world;  // its map spawns creatures in each chunk entering the window, as in play
+  Map& map = world.map;
   map.chunkX = 2000;
   map.setup(12345, 678);
   bool east = true;
@@ -102,7 +105,8 @@ BENCHMARK(BM_CrossBackAtOnce)->Unit(benchmark::kMicrosecond);
 void BM_CrossIntoNewLand(benchmark::State& state) {
   ensureDirectory();
   std::srand(4243);
-  Map map;
+  World world;  // its map spawns creatures in each chunk entering the window, as in play
+  Map& map = world.map;
   map.chunkX = 1000;
   map.setup(12345, 678);
   for (auto _ : state) {

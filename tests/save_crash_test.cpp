@@ -156,7 +156,7 @@ TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
   size_t logStart = vestrel::logHistory.size();
   for (const auto& [name, bytes] : chunks) {
     auto chunk = std::make_shared<Chunk>();
-    chunk->loadFromFile({std::stoi(name.substr(0, 3)), std::stoi(name.substr(4, 3))});
+    chunk->loadFromFile({std::stoi(name.substr(0, 3)), std::stoi(name.substr(4, 3))}, world.map.terrainFields());
   }
   for (size_t n = logStart; n < vestrel::logHistory.size(); ++n)
     EXPECT_EQ(vestrel::logHistory[n].find("is damaged"), std::string::npos) << vestrel::logHistory[n];

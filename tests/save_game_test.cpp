@@ -168,7 +168,7 @@ TEST_F(SaveGameTest, SavingWritesTheDocumentAndEveryLoadedChunkAndLeavesThemLoad
   }
   EXPECT_EQ(world.map.tileAt(3, 4)->itemName, "ROCK");
   auto reread = std::make_shared<Chunk>();
-  reread->loadFromFile({250, 250});
+  reread->loadFromFile({250, 250}, world.map.terrainFields());
   EXPECT_EQ(reread->getTile(3, 4)->itemName, "ROCK");
   // The log says what happened, in order, and the chunks come before the document.
   std::vector<std::string> lines(vestrel::logHistory.begin() + static_cast<long>(logStart), vestrel::logHistory.end());

@@ -234,7 +234,7 @@ TEST_F(WalkingTest, OneStepPerPressAcrossAChunkEdgeAndIntoACave) {
     waitForChunkSave(position);
     ASSERT_TRUE(fs::exists(chunkFilePath(position))) << position.x << "," << position.y;
     auto back = std::make_shared<Chunk>();
-    back->loadFromFile(position);
+    back->loadFromFile(position, app->caves.world.map.terrainFields());
     EXPECT_TRUE(recordsOf(*back) == app->leftBehindTiles[n]) << position.x << "," << position.y;
   }
 }

@@ -45,6 +45,13 @@ struct Tile {
   void setLiquid(Liquid newLiquid, bool permanent);
 };
 
+// The ranges the tile rules keep two counters in: a fire goes out once its burnCount reaches
+// kBurnedOut, and the burnt tile counts on to kBurntTicksEnd, where it is back at 0 and may burn
+// again; a temporary liquid is gone when its liquidAge reaches kDriedAge.
+inline constexpr int32_t kBurnedOut = 5;
+inline constexpr int32_t kBurntTicksEnd = 100;
+inline constexpr int32_t kDriedAge = 100;
+
 // "Water", "Blood", ... ; the empty text for None and unknown ids.
 std::string liquidName(Liquid liquid);
 

@@ -75,8 +75,6 @@ void spawnMobs(Chunk& chunk, const TerrainFields& fields) {
   }
 }
 
-void Map::spawnMobs(const std::shared_ptr<Chunk>& chunk) { ::spawnMobs(*chunk, terrainFields()); }
-
 void addCaveZombie(Chunk& chunk, Position position) {
   chunk.mobs.push_back(makeCaveZombie(position.x, position.y));
 }

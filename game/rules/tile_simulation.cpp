@@ -15,9 +15,6 @@ constexpr int32_t kLightSourceRadius = 3;
 constexpr int32_t kFireRadius = 5;
 constexpr int32_t kFirstMoverId = 100;
 constexpr int32_t kLastMoverId = 107;
-constexpr int32_t kBurnedOut = 5;       // burnCount at which a fire goes out
-constexpr int32_t kBurntTicksEnd = 100;  // burnCount at which a burnt tile may burn again
-constexpr int32_t kDriedAge = 100;       // liquidAge at which a temporary liquid is gone
 
 bool insideGrid(Position p) { return p.x >= 0 && p.x < kChunkSize && p.y >= 0 && p.y < kChunkSize; }
 

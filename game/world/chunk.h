@@ -8,6 +8,8 @@
 #include "game/world/geometry.h"
 #include "game/data/tile.h"
 
+struct TerrainFields;
+
 // Edge length of a chunk in tiles, and its tile count.
 inline constexpr int32_t kChunkSize = 30;
 inline constexpr int32_t kChunkTiles = kChunkSize * kChunkSize;
@@ -40,6 +42,9 @@ struct Chunk {
   // Writes the chunk file of this chunk's position; false (logged in red) when it cannot.
   // With flushTheFolder false the rename is durable only once the caller flushes the folder.
   bool saveToFile(bool flushTheFolder = true) const;
-  // Fills a newly made chunk from the file of `position`; a missing file leaves blank tiles.
-  void loadFromFile(Position position);
+  // Fills a newly made chunk from the file of `position`. A file that does not read whole is
+  // reported in red and kept aside (unless it is no file at all, such as a folder): the records
+  // it holds whole are kept, with values the game never writes put right, and every other tile
+  // is generated from `fields`, as for a chunk never visited.
+  void loadFromFile(Position position, const TerrainFields& fields);
 };

@@ -7,11 +7,16 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include "game/data/atomic_file.h"
 #include "game/world/chunk.h"
 #include "game/world/chunk_saves.h"
 #include "game/data/item.h"
+#include "game/world/world_generation.h"
 #include "vestrel/log.h"
 
 namespace fs = std::filesystem;
@@ -260,14 +265,20 @@ std::optional<std::string> existingChunkFile(Position chunk) {
 // Writing
 
 bool Chunk::saveToFile(bool flushTheFolder) const {
-  std::string bytes;
-  bytes.reserve(kChunkTiles * (kTileSaveFixedBytes + 12));  // 12: the name "NULL" and its length
-  for (const Tile& tile : tiles) makeTileSave(tile).write(bytes);
-  // The file at the path is always the previous complete file or the new one, even after a kill
-  // or a power cut.
+  const std::string path = chunkFilePath({x, y});
   std::string error;
-  if (writeFileAtomically(chunkFilePath({x, y}), bytes, error, flushTheFolder)) return true;
-  vestrel::log("Could not write chunk file " + chunkFilePath({x, y}) + ": " + error, vestrel::kRed, -1);
+  // Nothing may escape: on a chunk-save thread an exception would end the program.
+  try {
+    std::string bytes;
+    bytes.reserve(kChunkTiles * (kTileSaveFixedBytes + 12));  // 12: the name "NULL" and its length
+    for (const Tile& tile : tiles) makeTileSave(tile).write(bytes);
+    // The file at the path is always the previous complete file or the new one, even after a
+    // kill or a power cut.
+    if (writeFileAtomically(path, bytes, error, flushTheFolder)) return true;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  }
+  vestrel::log("Could not write chunk file " + path + ": " + error, vestrel::kRed, -1);
   return false;
 }
 
@@ -280,38 +291,89 @@ Position ownPosition(int32_t index) { return {index / kChunkSize, index % kChunk
 
 bool knownLiquid(int32_t liquid) { return liquid >= 0 && liquid <= static_cast<int32_t>(Liquid::Mud); }
 
-// A record whose values are out of place is kept with them put right; the first problem is noted.
-void repairRecord(TileSave& record, int32_t index, std::string& damage) {
-  Position own = ownPosition(index);
-  if (record.x != own.x || record.y != own.y) {
-    if (damage.empty()) damage = "record " + std::to_string(index) + " holds the position of another tile";
-    record.x = own.x;
-    record.y = own.y;
-  }
-  if (!knownLiquid(record.liquid)) {
-    if (damage.empty()) damage = "record " + std::to_string(index) + " holds an unknown liquid";
-    record.liquid = 0;
-  }
+// Brings a counter into lowest..highest; true when it lay outside.
+bool bringIntoRange(int32_t& counter, int32_t lowest, int32_t highest) {
+  const int32_t inRange = std::clamp(counter, lowest, highest);
+  const bool outside = inRange != counter;
+  counter = inRange;
+  return outside;
 }
 
-// Reads the records a file holds; records it does not hold keep their defaults. Returns the
-// first damage found, empty when the file is whole.
-std::string readRecords(const std::string& path, std::vector<TileSave>& records) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return "it cannot be opened";
-  std::streamoff size = file.tellg();
-  file.seekg(0);
-  if (size < 0 || !file) return "it cannot be read";
-  ChunkFileReader reader(file, static_cast<uint64_t>(size));
-  std::string damage;
-  for (int32_t index = 0; index < kChunkTiles; ++index) {
-    TileSave record;
-    if (!record.read(reader)) return "it breaks off in record " + std::to_string(index);
-    repairRecord(record, index, damage);
-    records[index] = std::move(record);
+// Puts right the values of a record that the game never writes: another tile's position, an
+// unknown liquid, and counters outside the ranges the tile rules keep them in (so that no rule
+// can overflow on them). Returns what the record held, the first thing found; empty when nothing.
+std::string repairRecord(TileSave& record, int32_t index) {
+  std::string wrong;
+  auto note = [&wrong](bool found, const char* what) {
+    if (found && wrong.empty()) wrong = what;
+  };
+  const Position own = ownPosition(index);
+  note(record.x != own.x || record.y != own.y, "the position of another tile");
+  record.x = own.x;
+  record.y = own.y;
+  const bool unknownLiquid = !knownLiquid(record.liquid);
+  note(unknownLiquid, "an unknown liquid");
+  if (unknownLiquid) record.liquid = 0;
+  // A burning tile goes out as its count passes kBurnedOut; only a burnt one counts further.
+  const bool burning = record.liquid == static_cast<int32_t>(Liquid::Fire);
+  note(bringIntoRange(record.burnCount, 0, burning ? kBurnedOut : kBurntTicksEnd - 1), "a burn count out of range");
+  note(bringIntoRange(record.growthTarget, 1, kMaxGrowthTarget), "a growth target out of range");
+  note(bringIntoRange(record.growthTicks, 0, kMaxGrowthTarget), "a growth count out of range");
+  // -1 marks a permanent liquid; an age below it is read as a fresh temporary one.
+  const bool ageBelowPermanent = record.liquidAge < -1;
+  if (ageBelowPermanent) record.liquidAge = 0;
+  note(bringIntoRange(record.liquidAge, -1, kDriedAge - 1) || ageBelowPermanent, "a liquid age out of range");
+  return wrong.empty() ? wrong : "record " + std::to_string(index) + " holds " + wrong;
+}
+
+// What reading a chunk file found.
+struct FileRead {
+  std::string problem;          // what is wrong with the file, said after its path; empty when whole
+  bool ownFile = false;         // a regular file, which a damaged read keeps aside
+  int32_t wholeRecords = 0;     // records 0 .. wholeRecords - 1 were read whole
+  int32_t repairedRecords = 0;  // of those, the records whose values were put right
+};
+
+// Reads the records of a file in tile order, as far as they read whole.
+FileRead readRecords(const std::string& path, std::vector<TileSave>& records) {
+  FileRead read;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_directory(status)) {
+    read.problem = "cannot be read: it is a folder";
+    return read;
   }
-  if (damage.empty() && reader.bytesLeft() > 0) damage = "it has bytes after the last record";
-  return damage;
+  if (!fs::is_regular_file(status)) {
+    read.problem = "cannot be read: " + (error ? error.message() : std::string("it is not a file"));
+    return read;
+  }
+  read.ownFile = true;
+  // A file that fails while being read throws from the stream whatever its exception mask.
+  try {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    file.seekg(0);
+    if (size < 0 || !file) {
+      read.problem = "cannot be read: it cannot be opened";
+      return read;
+    }
+    ChunkFileReader reader(file, static_cast<uint64_t>(size));
+    for (int32_t index = 0; index < kChunkTiles; ++index) {
+      TileSave record;
+      if (!record.read(reader)) {
+        read.problem = "is damaged: it breaks off in record " + std::to_string(index);
+        return read;
+      }
+      const std::string wrong = repairRecord(record, index);
+      if (!wrong.empty() && read.repairedRecords++ == 0) read.problem = "is damaged: " + wrong;
+      records[index] = std::move(record);
+      read.wholeRecords = index + 1;
+    }
+    if (read.problem.empty() && reader.bytesLeft() > 0) read.problem = "is damaged: it has bytes after the last record";
+  } catch (const std::exception& failure) {
+    read.problem = std::string("cannot be read: ") + failure.what();
+  }
+  return read;
 }
 
 // Swamp and forest grass is stored with the plain grass colour; it gets its biome's tint back.
@@ -328,23 +390,70 @@ void retintGrass(Tile& tile) {
   tile.baseColor[1] += static_cast<float>(r - 15) / 100.0f;
 }
 
+// Generates the chunk afresh, as for a chunk never visited, and takes its tiles from `first` on.
+void generateTilesFrom(Chunk& chunk, int32_t first, const TerrainFields& fields) {
+  auto fresh = std::make_unique<Chunk>();
+  fresh->x = chunk.x;
+  fresh->y = chunk.y;
+  generateTerrain(*fresh, fields);
+  std::copy(fresh->tiles.begin() + first, fresh->tiles.end(), chunk.tiles.begin() + first);
+}
+
+// Moves a damaged file out of the way, so that the next save does not write over what it still
+// holds: to "<path>.damaged", or "<path>.damaged2" and on when that is taken. Such a name is
+// never read as a chunk, nor removed as an unfinished temporary file. Says where it went.
+std::string keepAside(const std::string& path) {
+  for (int n = 1;; ++n) {
+    const std::string kept = path + ".damaged" + (n == 1 ? "" : std::to_string(n));
+    std::error_code failure;
+    if (fs::exists(kept, failure)) continue;
+    if (!failure) fs::rename(path, kept, failure);
+    if (!failure) return "it is kept as " + kept;
+    return "it cannot be kept aside (" + failure.message() + ") and the next save of this chunk replaces it";
+  }
+}
+
+// "a, b and c".
+std::string listed(const std::vector<std::string>& parts) {
+  std::string text;
+  for (size_t n = 0; n < parts.size(); ++n) {
+    if (n > 0) text += n + 1 == parts.size() ? " and " : ", ";
+    text += parts[n];
+  }
+  return text;
+}
+
+// The red line for a file that did not read whole: what is wrong, what became of the file (when
+// it is one of the game's own) and of the chunk's tiles.
+void reportDamage(const std::string& path, const FileRead& read, const std::string& fileKept) {
+  std::vector<std::string> parts;
+  if (!fileKept.empty()) parts.push_back(fileKept);
+  if (read.wholeRecords > 0) {
+    std::string records = read.wholeRecords == kChunkTiles ? "its 900 records are kept"
+                                                           : "its first " + std::to_string(read.wholeRecords) + " records are kept";
+    if (read.repairedRecords > 0)
+      records += " (" + std::to_string(read.repairedRecords) + " with values out of range put right)";
+    parts.push_back(records);
+  }
+  const int32_t lost = kChunkTiles - read.wholeRecords;
+  if (lost == kChunkTiles) {
+    parts.push_back("all 900 tiles are generated anew");
+  } else if (lost > 0) {
+    parts.push_back("the other " + std::to_string(lost) + " tiles are generated anew");
+  }
+  vestrel::log("Chunk file " + path + " " + read.problem + "; " + listed(parts) + ".", vestrel::kRed, -1);
+}
+
 }  // namespace
 
-void Chunk::loadFromFile(Position position) {
+void Chunk::loadFromFile(Position position, const TerrainFields& fields) {
   std::vector<TileSave> records(kChunkTiles);
-  for (int32_t index = 0; index < kChunkTiles; ++index) {
-    records[index].x = ownPosition(index).x;
-    records[index].y = ownPosition(index).y;
-  }
-  if (std::optional<std::string> path = existingChunkFile(position)) {
-    std::string damage = readRecords(*path, records);
-    if (!damage.empty())
-      vestrel::log("Chunk file " + *path + " is damaged: " + damage + "; the tiles not read are left blank.",
-                   vestrel::kRed, -1);
-  }
+  // A file that is gone by now reads as one that cannot be read, and the chunk is generated.
+  const std::string path = existingChunkFile(position).value_or(chunkFilePath(position));
+  const FileRead read = readRecords(path, records);
   x = position.x;
   y = position.y;
-  for (int32_t index = 0; index < kChunkTiles; ++index) {
+  for (int32_t index = 0; index < read.wholeRecords; ++index) {
     Tile& tile = tiles[index];
     const TileSave& record = records[index];
     restoreTile(tile, record);
@@ -356,6 +465,9 @@ void Chunk::loadFromFile(Position position) {
       for (const std::string& itemId : record.containerItems) container.addItem(storedItem(itemId), 1);
     }
   }
+  if (read.problem.empty()) return;
+  if (read.wholeRecords < kChunkTiles) generateTilesFrom(*this, read.wholeRecords, fields);
+  reportDamage(path, read, read.ownFile ? keepAside(path) : std::string());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,6 +477,9 @@ void deleteMapFiles() {
   waitForPendingSaves();
   try {
     fs::path folder = fs::current_path() / "dat" / "map";
+    // A world that never wrote a chunk has no folder, and nothing to delete.
+    std::error_code unknown;
+    if (!fs::exists(folder, unknown) && !unknown) return;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
       fs::remove(entry.path());
@@ -372,5 +487,6 @@ void deleteMapFiles() {
     }
   } catch (const fs::filesystem_error& error) {
     std::cerr << "Error deleting files: " << error.what() << std::endl;
+    vestrel::log(std::string("Could not delete the chunk files: ") + error.what(), vestrel::kRed, -1);
   }
 }

@@ -83,5 +83,6 @@ std::string legacyChunkFilePath(Position chunk);
 std::optional<std::string> existingChunkFile(Position chunk);
 
 // Removes every regular file of "dat/map" (after every pending chunk save has finished), printing
-// each path removed; the first file-system error stops it and is printed on standard error.
+// each path removed. A missing folder has nothing to delete and says nothing; any other
+// file-system error stops it and is printed on standard error and logged in red.
 void deleteMapFiles();

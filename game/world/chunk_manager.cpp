@@ -79,9 +79,8 @@ void Map::loadChunk(Position position, const std::string& path) {
   auto chunk = std::make_shared<Chunk>();
   chunk->x = position.x;
   chunk->y = position.y;
-  chunk->loadFromFile(position);
-  spawnMobs(chunk);
-  surfaceChunks[position] = std::move(chunk);
+  chunk->loadFromFile(position, terrainFields());
+  enterWindow(std::move(chunk));
 }
 
 void Map::generateChunk(Position position) {
@@ -89,7 +88,12 @@ void Map::generateChunk(Position position) {
   chunk->x = position.x;
   chunk->y = position.y;
   generateTerrain(*chunk, terrainFields());
-  spawnMobs(chunk);
+  enterWindow(std::move(chunk));
+}
+
+void Map::enterWindow(std::shared_ptr<Chunk> chunk) {
+  if (chunkEntered) chunkEntered(*chunk);
+  const Position position{chunk->x, chunk->y};
   surfaceChunks[position] = std::move(chunk);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,6 +97,9 @@ class Map {
   // holds it from then on.
   void placePushedMob(Mob& mob, Chunk& chunk);
 
+  // Told of each surface chunk that enters the loaded window, read or generated, just before it
+  // is stored: how the rules hear of a new chunk (and put its creatures in). Empty: no one is.
+  std::function<void(Chunk&)> chunkEntered;
   bool occupancyChanged = false;
   int32_t chunkX = 250;
   int32_t chunkY = 250;
@@ -114,7 +118,7 @@ class Map {
   Noise moistureNoise;
 
  private:
-  // Spawns the creatures of a chunk that has just entered the window.
-  void spawnMobs(const std::shared_ptr<Chunk>& chunk);
+  // Tells chunkEntered of a chunk entering the window, then stores it.
+  void enterWindow(std::shared_ptr<Chunk> chunk);
   const ChunkMap& currentLayer() const { return inCave ? caveChunks : surfaceChunks; }
 };

@@ -157,7 +157,7 @@ void finishCell(Tile& cell, Position local, Biome biome) {
   } else if (std::rand() % 350 == 123 && !cell.hasItem) {
     giveItem(cell, "SCRAP");
   }
-  if (cell.growthTarget == 1) cell.growthTarget = std::rand() % 10000 + 1;
+  if (cell.growthTarget == 1) cell.growthTarget = std::rand() % kMaxGrowthTarget + 1;
   cell.x = local.x;
   cell.y = local.y;
   cell.biome = static_cast<int16_t>(biome);

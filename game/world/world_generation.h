@@ -38,6 +38,10 @@ Biome biomeOf(float temperature, float moisture, float temperatureMinimum, float
 // The biome at local tile `local` of the chunk at `chunk`.
 Biome getBiome(const TerrainFields& fields, Position local, Position chunk);
 
+// The longest growth a cell is given, in world updates: generation draws each growing cell's
+// target from 1 to this, and the rules give none longer.
+inline constexpr int32_t kMaxGrowthTarget = 10000;
+
 // Fills every tile of a new surface chunk (its x and y already set), maybe adds a house, and
 // marks the chunk generated.
 void generateTerrain(Chunk& chunk, const TerrainFields& fields);

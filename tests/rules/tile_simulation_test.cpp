@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/data/item.h"
 #include "game/rules/dice.h"
+#include "game/world/chunk_file.h"
 #include "game/world/chunk_manager.h"
+#include "game/world/world_generation.h"
 #include "tests/test_support.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/vestrel.h"
@@ -525,6 +530,93 @@ TEST_F(TileSimulationTest, UpdatingAChunkThatIsNotLoadedDoesNothing) {
   fireAt(10, 10);
   update();  // no cave chunk at this key
   EXPECT_EQ(at(10, 10).burnCount, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counters read from a chunk file
+
+// Whatever counters a chunk file holds, the rules never overflow on them: each comes back within
+// the range the rules keep it in, and stays there tick after tick.
+class StoredCountersTest : public caves_test::WorldTest {
+ protected:
+  void TearDown() override {
+    vestrel::Engine::instance().lerpStack.clear();
+    caves_test::WorldTest::TearDown();
+  }
+
+  Map map;
+  Player player;
+};
+
+TEST_F(StoredCountersTest, NoCounterReadFromAChunkFileCanOverflowARule) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kBottom = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* what;
+    std::function<void(Tile&)> stored;
+    std::function<void(Tile&)> afterReading;  // what play does to the tile before it is updated
+  } const cases[] = {
+      {"a burnt tile counting at the top", [](Tile& tile) { tile.burnCount = kTop; }, [](Tile&) {}},
+      {"a burning tile counting at the top",
+       [](Tile& tile) {
+         tile.liquid = Liquid::Fire;
+         tile.burnCount = kTop;
+       },
+       [](Tile&) {}},
+      {"a burning tile counting from the bottom",
+       [](Tile& tile) {
+         tile.liquid = Liquid::Fire;
+         tile.burnCount = kBottom;
+       },
+       [](Tile&) {}},
+      {"a growing tile due at the top",
+       [](Tile& tile) {
+         tile.id = makeTile("TILE_SAPLING").id;
+         tile.growthTicks = kTop;
+         tile.growthTarget = kTop;
+       },
+       [](Tile&) {}},
+      {"a growing tile counting from the bottom",
+       [](Tile& tile) {
+         tile.id = makeTile("TILE_SAPLING").id;
+         tile.growthTicks = kBottom;
+         tile.growthTarget = kBottom;
+       },
+       [](Tile&) {}},
+      // The Burn action sets fire without touching the age, so a stored age counts on.
+      {"a dry tile's liquid age at the top, then set on fire", [](Tile& tile) { tile.liquidAge = kTop; },
+       [](Tile& tile) { tile.liquid = Liquid::Fire; }},
+      {"a dry tile's liquid age at the bottom, then set on fire", [](Tile& tile) { tile.liquidAge = kBottom; },
+       [](Tile& tile) { tile.liquid = Liquid::Fire; }},
+  };
+  for (const Case& c : cases) {
+    auto stored = std::make_shared<Chunk>();
+    stored->x = map.chunkX;
+    stored->y = map.chunkY;
+    for (Tile& tile : stored->tiles) {
+      tile.id = makeTile("TILE_SAND").id;
+      c.stored(tile);
+    }
+    ASSERT_TRUE(stored->saveToFile());
+    map.surfaceChunks.clear();
+    map.loadChunk({map.chunkX, map.chunkY}, chunkFilePath({map.chunkX, map.chunkY}));
+    Chunk& chunk = *map.surfaceChunks.at({map.chunkX, map.chunkY});
+    for (Tile& tile : chunk.tiles) c.afterReading(tile);
+    for (int tick = 0; tick < 3; ++tick) {
+      map.updateTiles({map.chunkX, map.chunkY}, player);
+      for (const Tile& tile : chunk.tiles) {
+        ASSERT_GE(tile.burnCount, 0) << c.what;
+        ASSERT_LE(tile.burnCount, 99) << c.what;
+        ASSERT_GE(tile.growthTicks, 0) << c.what;
+        ASSERT_LE(tile.growthTicks, kMaxGrowthTarget) << c.what;
+        ASSERT_GE(tile.growthTarget, 1) << c.what;
+        ASSERT_LE(tile.growthTarget, kMaxGrowthTarget) << c.what;
+        ASSERT_GE(tile.liquidAge, -1) << c.what;
+        ASSERT_LE(tile.liquidAge, 99) << c.what;
+      }
+    }
+    std::filesystem::remove_all("dat/map");
+  }
 }
 
 }  // namespace

@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
+#include "game/data/atomic_file.h"
 #include "game/world/chunk.h"
+#include "game/world/chunk_manager.h"
 #include "game/world/chunk_saves.h"
+#include "game/world/saved_world.h"
+#include "game/world/world_generation.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/log.h"
 
@@ -32,9 +37,10 @@ class ChunkFileTest : public caves_test::WorldTest {
     return chunk;
   }
 
-  static std::shared_ptr<Chunk> reload(Position position) {
+  // The chunk read back from the file of `position`; what the file lacks is generated.
+  std::shared_ptr<Chunk> reload(Position position) const {
     auto chunk = std::make_shared<Chunk>();
-    chunk->loadFromFile(position);
+    chunk->loadFromFile(position, noise.terrainFields());
     return chunk;
   }
 
@@ -53,6 +59,8 @@ class ChunkFileTest : public caves_test::WorldTest {
       if (vestrel::logHistory[n].find(text) != std::string::npos) ++count;
     return count;
   }
+
+  Map noise;  // its fields generate the tiles a damaged file lost
 };
 
 std::string bytesOf(std::initializer_list<int> values) {
@@ -297,21 +305,86 @@ TEST_F(ChunkFileTest, OldStyleNamesAreReadOnlyWhenUnambiguousAndTheNewNameWins) 
 // ---------------------------------------------------------------------------------------------
 // Failures
 
-TEST_F(ChunkFileTest, AFileOfFiveHundredRecordsRestoresThemAndBlanksTheRestInPlace) {
-  auto chunk = chunkOf("TILE_SAND", {250, 250});
-  ASSERT_TRUE(chunk->saveToFile());
-  std::string bytes = caves_test::readFile("dat/map/250_250.chunk");
-  writeBytes("dat/map/250_250.chunk", bytes.substr(0, 500 * 48));
-  size_t logStart = vestrel::logHistory.size();
-  auto back = reload({250, 250});
-  for (int32_t index = 0; index < kChunkTiles; ++index) {
-    const Tile& tile = back->tiles[index];
-    EXPECT_EQ(tile.id, index < 500 ? makeTile("TILE_SAND").id : -1) << index;
-    EXPECT_EQ(tile.x, index / 30);
-    EXPECT_EQ(tile.y, index % 30);
+// A damaged file is kept aside under a name of its own, which is never read as a chunk nor
+// removed as a stray temporary; the records read whole are kept and every other tile is
+// generated afresh, as for a chunk never visited; one red line says all of that.
+TEST_F(ChunkFileTest, ADamagedFileIsKeptAsideAndTheTilesItLostAreGeneratedAnew) {
+  const std::string path = "dat/map/250_250.chunk";
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    int32_t wholeRecords;
+  } const cases[] = {
+      {"cut after 500 records", [](std::string& bytes) { bytes.resize(500 * 48); }, 500},
+      {"an empty file", [](std::string& bytes) { bytes.clear(); }, 0},
+      {"an impossible name length in record 300",
+       [](std::string& bytes) { bytes.replace(300 * 48 + 36, 8, std::string(8, '\xff')); }, 300},
+      {"bytes after the last record", [](std::string& bytes) { bytes += "left over"; }, 900},
+      {"an unknown liquid in record 10", [](std::string& bytes) { bytes[10 * 48 + 4] = 77; }, 900},
+  };
+  const int32_t sand = makeTile("TILE_SAND").id;
+  for (const Case& c : cases) {
+    fs::remove_all("dat/map");
+    ASSERT_TRUE(chunkOf("TILE_SAND", {250, 250})->saveToFile());
+    std::string damaged = caves_test::readFile(path);
+    c.damage(damaged);
+    writeBytes(path, damaged);
+
+    Map map;
+    std::srand(9);
+    auto fresh = std::make_shared<Chunk>();
+    fresh->x = 250;
+    fresh->y = 250;
+    generateTerrain(*fresh, map.terrainFields());
+    std::srand(9);  // sand takes no draws when read, so the lost tiles draw what `fresh` drew
+    size_t logStart = vestrel::logHistory.size();
+    map.loadChunk({250, 250}, path);
+    const Chunk& back = *map.surfaceChunks.at({250, 250});
+    for (int32_t index = 0; index < kChunkTiles; ++index) {
+      const Tile& tile = back.tiles[index];
+      const Tile& expected = index < c.wholeRecords ? makeTile("TILE_SAND") : fresh->tiles[index];
+      ASSERT_EQ(tile.id, index < c.wholeRecords ? sand : expected.id) << c.what << ", tile " << index;
+      ASSERT_EQ(tile.itemName, expected.itemName) << c.what << ", tile " << index;
+      ASSERT_EQ(tile.x, index / 30) << c.what;
+      ASSERT_EQ(tile.y, index % 30) << c.what;
+    }
+
+    // The damaged bytes are kept, under a name that nothing reads or clears away.
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator("dat/map"))
+      if (entry.path().filename() != "250_250.chunk") kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << c.what;
+    const std::string keptName = kept[0].filename().string();
+    EXPECT_EQ(caves_test::readFile(kept[0]), damaged) << c.what;
+    EXPECT_FALSE(isTemporaryFileName(keptName)) << keptName;
+    removeStrayTemporaries();
+    EXPECT_TRUE(fs::exists(kept[0])) << keptName;
+    EXPECT_EQ(existingChunkFile({250, 250}), std::nullopt) << c.what;
+
+    // One red line: which file, where it is kept, and what became of its tiles.
+    EXPECT_EQ(loggedSince(logStart, vestrel::kRed), 1) << c.what;
+    EXPECT_EQ(loggedSince(logStart, path + " is damaged"), 1) << c.what;
+    EXPECT_EQ(loggedSince(logStart, "kept as " + kept[0].string()), 1) << c.what;
+    const std::string generated = std::to_string(kChunkTiles - c.wholeRecords) + " tiles are generated anew";
+    EXPECT_EQ(loggedSince(logStart, generated), c.wholeRecords < kChunkTiles ? 1 : 0) << c.what;
+
+    // The next save writes what was kept and generated; the damaged bytes stay where they are.
+    ASSERT_TRUE(back.saveToFile());
+    Map again;
+    size_t rereadStart = vestrel::logHistory.size();
+    again.loadChunk({250, 250}, path);
+    EXPECT_EQ(loggedSince(rereadStart, vestrel::kRed), 0) << c.what;
+    EXPECT_EQ(again.surfaceChunks.at({250, 250})->tiles[899].id, back.tiles[899].id) << c.what;
+    EXPECT_EQ(caves_test::readFile(kept[0]), damaged) << c.what;
   }
-  EXPECT_EQ(loggedSince(logStart, "dat/map/250_250.chunk"), 1);
-  EXPECT_EQ(loggedSince(logStart, vestrel::kRed), 1);
+
+  // A second damage of the same chunk is kept beside the first, which stays as it was.
+  writeBytes(path, "damaged again");
+  Map map;
+  map.loadChunk({250, 250}, path);
+  int keptFiles = 0;
+  for (const auto& entry : fs::directory_iterator("dat/map")) keptFiles += entry.path().filename() != "250_250.chunk";
+  EXPECT_EQ(keptFiles, 2);
 }
 
 TEST_F(ChunkFileTest, AChunkFileThatCannotBeWrittenIsReportedInRed) {
@@ -389,7 +462,11 @@ class DamagedChunkFileTest : public ChunkFileTest {
     }
     ASSERT_EQ(listed, back->containers.size()) << what;
     ASSERT_LE(loggedSince(logStart, "dat/map/250_250.chunk"), 1) << what;
-    damageReports += loggedSince(logStart, "is damaged");
+    const int reports = loggedSince(logStart, "is damaged");
+    damageReports += reports;
+    // A damaged file was moved aside; the next attempt starts without it.
+    ASSERT_EQ(fs::exists("dat/map/250_250.chunk.damaged"), reports == 1) << what;
+    fs::remove("dat/map/250_250.chunk.damaged");
   }
 
   std::string whole;
@@ -485,13 +562,38 @@ TEST_F(ChunkFileTest, DeleteMapFilesRemovesEveryRegularFileAndSaysSo) {
   EXPECT_NE(printed.find("Deleted: \"" + (folder / "\\\"odd\\\".chunk").string() + "\"\n"), std::string::npos);
 }
 
-TEST_F(ChunkFileTest, DeleteMapFilesWithoutTheFolderReportsAnErrorAndDeletesNothing) {
-  writeBytes("dat/other/keep.chunk", "x");
-  testing::internal::CaptureStderr();
-  deleteMapFiles();
-  std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(printed.rfind("Error deleting files: ", 0), 0u) << printed;
-  EXPECT_TRUE(fs::exists("dat/other/keep.chunk"));
+// A folder that does not exist has nothing to delete; anything else that stops the walk is
+// reported, on standard error and in red in the log.
+TEST_F(ChunkFileTest, DeleteMapFilesIsSilentWithoutTheFolderAndReportsOtherErrors) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool reported;
+  } const cases[] = {
+      {"no chunk folder", [] {}, false},
+      {"a file where the chunk folder should be", [] { writeBytes("dat/map", "not a folder"); }, true},
+      {"no data folder at all", [] { fs::remove_all("dat"); }, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("dat/map");
+    writeBytes("dat/other/keep.chunk", "x");
+    c.arrange();
+    size_t logStart = vestrel::logHistory.size();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    deleteMapFiles();
+    std::string printed = testing::internal::GetCapturedStdout();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Deleted: "), std::string::npos) << c.what;
+    if (c.reported) {
+      EXPECT_EQ(errors.rfind("Error deleting files: ", 0), 0u) << c.what << ": " << errors;
+      EXPECT_EQ(loggedSince(logStart, vestrel::kRed), 1) << c.what;
+    } else {
+      EXPECT_EQ(errors, "") << c.what;
+      EXPECT_EQ(loggedSince(logStart, vestrel::kRed), 0) << c.what;
+    }
+    EXPECT_EQ(fs::exists("dat/other/keep.chunk"), fs::exists("dat")) << c.what;
+  }
 }
 
 TEST_F(ChunkFileTest, DeleteMapFilesWaitsForEverySaveStartedBefore) {

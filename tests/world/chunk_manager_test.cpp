@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include "game/world/chunk_file.h"
@@ -25,8 +27,8 @@ class ChunkManagerTest : public caves_test::WorldTest {
     caves_test::WorldTest::TearDown();
   }
 
-  // The chunk generation would make at `position` with the map's fields, with its spawned
-  // creatures, drawing from rand() now.
+  // The chunk generation would make at `position` with the map's fields, with the creatures a
+  // game's map spawns in it, drawing from rand() now.
   static std::shared_ptr<Chunk> expectedChunk(const Map& map, Position position) {
     auto chunk = std::make_shared<Chunk>();
     chunk->x = position.x;
@@ -44,6 +46,9 @@ class ChunkManagerTest : public caves_test::WorldTest {
           first.baseColor != second.baseColor)
         return false;
     }
+    if (a.mobs.size() != b.mobs.size()) return false;
+    for (size_t n = 0; n < a.mobs.size(); ++n)
+      if (a.mobs[n]->kind != b.mobs[n]->kind || a.mobs[n]->x != b.mobs[n]->x || a.mobs[n]->y != b.mobs[n]->y) return false;
     return true;
   }
 
@@ -78,13 +83,15 @@ class ChunkManagerTest : public caves_test::WorldTest {
 
 TEST_F(ChunkManagerTest, TheFirstSetUpMakesTheNineChunksRowByRow) {
   std::srand(77);
-  Map map;
+  World world;
+  Map& map = world.map;
   map.setup(5, 6);
   ASSERT_EQ(map.surfaceChunks.size(), 9u);
   EXPECT_EQ(map.landSeed, 5);
   EXPECT_EQ(map.biomeSeed, 6);
-  // Generation draws from rand(), so only the order (249, 249), (250, 249), (251, 249), (249, 250)
-  // ... (251, 251), after the one draw of the moisture seed, gives these very chunks.
+  // Generation and spawning draw from rand(), so only the order (249, 249), (250, 249), (251, 249),
+  // (249, 250) ... (251, 251), after the one draw of the moisture seed, each chunk's creatures
+  // drawn right after its terrain, gives these very chunks.
   std::srand(77);
   std::rand();
   for (Position position : window({250, 250})) {
@@ -116,7 +123,8 @@ TEST_F(ChunkManagerTest, TheFirstSetUpReadsTheChunksThatHaveFilesInWindowOrder) 
 
 TEST_F(ChunkManagerTest, CrossingEastMakesTheNewColumnAndSavesTheOldOne) {
   std::srand(3);
-  Map map;
+  World world;
+  Map& map = world.map;
   map.setup(5, 6);
   std::map<Position, std::shared_ptr<Chunk>> before(map.surfaceChunks.begin(), map.surfaceChunks.end());
   map.chunkX = 251;
@@ -154,6 +162,36 @@ TEST_F(ChunkManagerTest, CrossingBackReadsTheSavedColumnFromItsFiles) {
   EXPECT_EQ(loadedPositions(map), expected);
 }
 
+// The chunk manager tells its listener of each chunk entering the window, read or generated, in
+// window order, once the chunk is made and before it is stored; a map without one spawns nothing.
+TEST_F(ChunkManagerTest, EveryChunkEnteringTheWindowIsToldToTheListener) {
+  Chunk onFile;
+  onFile.x = 250;
+  onFile.y = 249;
+  onFile.tiles[0].itemName = "FROM_FILE";
+  ASSERT_TRUE(onFile.saveToFile());
+  Map map;
+  std::vector<Position> told;
+  map.chunkEntered = [&](Chunk& chunk) {
+    told.push_back({chunk.x, chunk.y});
+    EXPECT_EQ(map.surfaceChunks.count({chunk.x, chunk.y}), 0u);
+    EXPECT_EQ(chunk.tiles[0].itemName == "FROM_FILE", chunk.x == 250 && chunk.y == 249);
+  };
+  map.setup(5, 6);
+  EXPECT_EQ(told, window({250, 250}));
+  told.clear();
+  map.chunkX = 251;
+  map.updateLoadedChunks();
+  EXPECT_EQ(told, (std::vector<Position>{{252, 249}, {252, 250}, {252, 251}}));
+  told.clear();
+  map.setup(5, 6);  // the window is full: nothing enters
+  EXPECT_TRUE(told.empty());
+
+  Map quiet;
+  quiet.setup(5, 6);
+  for (const auto& [position, chunk] : quiet.surfaceChunks) EXPECT_TRUE(chunk->mobs.empty());
+}
+
 TEST_F(ChunkManagerTest, SetUpAgainKeepsTheLoadedChunksAndDrawsANewMoistureSeed) {
   Map map;
   map.setup(5, 6);
@@ -186,6 +224,43 @@ TEST_F(ChunkManagerTest, EasingsIntoAChunkThatLeavesEndWithIt) {
   EXPECT_EQ(easings.count("test_staying"), 0u);
   EXPECT_EQ(easings.count("test_elsewhere"), 1u);
   easings.erase("test_elsewhere");
+}
+
+// A folder where a chunk file should be, or a file where the chunk folder should be: each is
+// reported in red, the chunks are made all the same, and leaving them for their save threads
+// reports what cannot be written and ends nothing.
+TEST_F(ChunkManagerTest, ThingsInTheWayOfChunkFilesAreReportedAndPlayGoesOn) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string reported;  // a path named in red
+  } const cases[] = {
+      {"a folder named as a chunk file", [] { fs::create_directories("dat/map/250_250.chunk/inside"); },
+       "dat/map/250_250.chunk"},
+      {"an empty folder named as a chunk file", [] { fs::create_directories("dat/map/249_250.chunk"); },
+       "dat/map/249_250.chunk"},
+      {"a file where the chunk folder should be",
+       [] { std::ofstream("dat/map") << "not a folder"; }, "dat/map/249_249.chunk"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("dat/map");
+    c.arrange();
+    size_t logStart = vestrel::logHistory.size();
+    Map map;
+    ASSERT_NO_THROW(map.setup(5, 6)) << c.what;
+    ASSERT_EQ(map.surfaceChunks.size(), 9u) << c.what;
+    for (const auto& [position, chunk] : map.surfaceChunks)
+      for (const Tile& tile : chunk->tiles) ASSERT_EQ(tileNamesById.count(tile.id), 1u) << c.what;
+    map.chunkX = 252;
+    ASSERT_NO_THROW(map.updateLoadedChunks()) << c.what;
+    waitForPendingSaves();
+    bool reported = false;
+    for (size_t n = logStart; n < vestrel::logHistory.size(); ++n) {
+      const std::string& line = vestrel::logHistory[n];
+      reported = reported || (line.find(vestrel::kRed) != std::string::npos && line.find(c.reported) != std::string::npos);
+    }
+    EXPECT_TRUE(reported) << c.what;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,7 +443,7 @@ TEST_F(WalkingStressTest, EveryChangeSurvivesAndANewWorldKeepsNothingOfTheOld) {
     if (loaded != map.surfaceChunks.end()) continue;
     Chunk saved;
     size_t logStart = vestrel::logHistory.size();
-    saved.loadFromFile(where.first);
+    saved.loadFromFile(where.first, map.terrainFields());
     EXPECT_EQ(saved.tiles[where.second].itemName, mark);
     for (size_t n = logStart; n < vestrel::logHistory.size(); ++n)
       EXPECT_EQ(vestrel::logHistory[n].find("damaged"), std::string::npos) << vestrel::logHistory[n];
