@@ -42,7 +42,7 @@ wait
 
 for target in $targets; do
   echo "== $target: $(grep -c '' "$build/fuzz_$target.log") log lines in $build/fuzz_$target.log"
-  grep -h '^SUMMARY:' "$build/fuzz_$target.log" | sort | uniq -c || true
+  grep -h -E 'runtime error|ERROR: [A-Za-z]+Sanitizer|^SUMMARY: ' "$build/fuzz_$target.log" | sort | uniq -c || true
   tail -n 1 "$build/fuzz_$target.log"
 done
 found_after=$(find tests/fuzz/found -type f | wc -l)

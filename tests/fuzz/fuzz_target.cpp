@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/data/data_loading.h"
 #include "game/rules/world.h"
@@ -42,9 +43,22 @@ void enterScratchFolder() {
   fs::current_path(scratch);
 }
 
+// Inputs and corpus folders named relative to where the target was started still name them
+// once it works in its scratch folder. (Paths in flags, such as -dict=, must be absolute.)
+void keepInputPaths(int argc, char** argv) {
+  static std::vector<std::string> absolute;
+  absolute.reserve(static_cast<size_t>(argc));
+  for (int n = 1; n < argc; ++n) {
+    if (argv[n][0] == '-') continue;
+    absolute.push_back(fs::absolute(argv[n]).string());
+    argv[n] = absolute.back().data();
+  }
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  keepInputPaths(*argc, *argv);
   enterScratchFolder();
   World loading;
   loadGameData(loading);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/data/data_loading.h"
@@ -27,33 +28,46 @@ void placeItem(Tile& tile, const std::string& id) {
   tile.itemName = id;
 }
 
-// A campfire cooking meat, a fire in tall grass, a line of movers carrying a rock into a corner,
-// a light source, a sapling about to grow, a drying puddle and a glowing mushroom on the ground.
+// In the first three rows: a campfire cooking meat, a fire in tall grass, a line of movers
+// carrying a rock into a corner, a light source, a sapling about to grow, a drying puddle and a
+// glowing mushroom on the ground.
+constexpr int32_t kWorkshopRows = 3;
+
 void buildWorkshop(World& world) {
   Chunk& chunk = *world.map.surfaceChunks.at(kHere);
-  Tile& campfire = cell(world, 5, 5);
+  Tile& campfire = cell(world, 1, 5);
   placeItem(campfire, "CAMPFIRE");
   campfire.setLiquid(Liquid::Fire, false);
   Container& pot = chunk.addContainer(campfire);
   pot.addItem(itemRegistry.at("MEAT"), 2);
   pot.addItem(itemRegistry.at("STICK"), 1);
-  for (int32_t y = 7; y < 11; ++y) cell(world, 9, y) = tileRegistry.at("TILE_TALLGRASS");
-  cell(world, 8, 8).setLiquid(Liquid::Fire, false);
-  cell(world, 8, 8).burnCount = 1;
-  for (int32_t y = 3; y < 8; ++y) cell(world, 12, y) = tileRegistry.at("TILE_MOVER_RIGHT");
-  cell(world, 12, 8) = tileRegistry.at("TILE_MOVER_CORNER_DOWN_RIGHT");
-  placeItem(cell(world, 12, 3), "ROCK");
-  cell(world, 20, 20) = tileRegistry.at("TILE_CRYSTAL");
-  Tile& sapling = cell(world, 22, 5);
+  for (int32_t y = 7; y < 11; ++y) cell(world, 2, y) = tileRegistry.at("TILE_TALLGRASS");
+  cell(world, 1, 8).setLiquid(Liquid::Fire, false);
+  cell(world, 1, 8).burnCount = 1;
+  for (int32_t y = 12; y < 17; ++y) cell(world, 0, y) = tileRegistry.at("TILE_MOVER_RIGHT");
+  cell(world, 0, 17) = tileRegistry.at("TILE_MOVER_CORNER_DOWN_RIGHT");
+  placeItem(cell(world, 0, 12), "ROCK");
+  cell(world, 2, 20) = tileRegistry.at("TILE_CRYSTAL");
+  Tile& sapling = cell(world, 2, 25);
   sapling = tileRegistry.at("TILE_SAPLING");
   sapling.growthTarget = 3;
-  cell(world, 25, 25).setLiquid(Liquid::Water, false);
-  cell(world, 25, 25).liquidAge = 97;
-  placeItem(cell(world, 3, 20), "GLOWING_MUSHROOM");
+  cell(world, 1, 25).setLiquid(Liquid::Water, false);
+  cell(world, 1, 25).liquidAge = 97;
+  placeItem(cell(world, 0, 22), "GLOWING_MUSHROOM");
   for (int32_t index = 0; index < kChunkTiles; ++index) {
     chunk.tiles[index].x = index / kChunkSize;
     chunk.tiles[index].y = index % kChunkSize;
   }
+}
+
+// The workshop's rows alone, as in a file cut short: each byte the fuzzer changes lands in a
+// record that is read.
+void keepWorkshopRows(const World& world, const fs::path& to) {
+  std::string bytes;
+  const Chunk& chunk = *world.map.surfaceChunks.at(kHere);
+  for (int32_t index = 0; index < kWorkshopRows * kChunkSize; ++index) makeTileSave(chunk.tiles[index]).write(bytes);
+  std::ofstream(to, std::ios::binary) << bytes;
+  std::printf("%s\n", to.c_str());
 }
 
 // Carrying stacks, a canteen of water and a light, boots worn, at night in the rain.
@@ -110,6 +124,7 @@ int main(int argc, char** argv) {
   carryThings(world);
   saveAndKeep(world, out, "night_in_the_rain.eid");
   keep(chunkFilePath(kHere), out / "chunk" / "workshop_250_250.chunk");
+  keepWorkshopRows(world, out / "chunk" / "workshop_rows_cut_short.chunk");
   fs::current_path(out);
   fs::remove_all(scratch);
   return 0;
