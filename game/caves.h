@@ -19,7 +19,7 @@ enum class GameState : int32_t { Playing = 0, Title = 1, MapGenerator = 2 };
 
 // The game as the engine's application: the game state, the interface flags, selections and
 // settings that the screens read and write, the sound table, the scene and the World.
-class Caves : public vestrel::App {
+class Caves final : public vestrel::App {
  public:
   Caves();
 

@@ -66,7 +66,7 @@ std::string RecipeBook::craft(const std::string& name, std::vector<Item>& items)
   std::vector<Item*> sources;
   for (const auto& [ingredient, count] : recipe) {
     auto stack = std::find_if(items.begin(), items.end(),
-                              [&](const Item& item) { return item.id == ingredient; });
+                              [&wanted = ingredient](const Item& item) { return item.id == wanted; });
     if (stack == items.end() || stack->amount < count) return "none";
     sources.push_back(&*stack);
   }

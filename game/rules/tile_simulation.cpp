@@ -44,8 +44,9 @@ void turnCorner(Tile& mover, Tile& next) {
   const int32_t straight = mover.id - kFirstMoverId;
   if (straight < 0 || straight > 3) return;
   mover.direction = straight;
+  // The fed tile holds whatever id its chunk file stored; only a corner mover turns.
+  if (next.id < kFirstMoverId + 4 || next.id > kLastMoverId) return;
   const int32_t corner = next.id - (kFirstMoverId + 4);
-  if (corner < 0 || corner > 3) return;
   if (kCornerDirection[straight][corner] >= 0) next.direction = kCornerDirection[straight][corner];
 }
 

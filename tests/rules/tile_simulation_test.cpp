@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -479,6 +480,23 @@ TEST_F(TileSimulationTest, AStraightMoverTurnsTheCornerMoverItFeeds) {
     EXPECT_TRUE(corner.itemMoved);
     EXPECT_EQ(corner.direction, c.cornerDirection < 0 ? 7 : c.cornerDirection)
         << c.straight << " feeding " << c.corner;
+  }
+}
+
+TEST_F(TileSimulationTest, AStraightMoverFeedingATileOfAnyOtherIdLeavesItsDirection) {
+  for (int32_t id : {INT32_MIN, -1, 1, 103, 108, INT32_MAX}) {
+    Tile& mover = at(10, 10);
+    mover.id = 103;
+    mover.direction = 3;
+    mover.hasItem = true;
+    mover.itemName = "ROCK";
+    Tile& fed = at(10, 11);
+    fed.id = id;
+    fed.direction = 7;
+    fed.itemMoved = false;
+    moveItemAlong(mover, *chunk, 10, 10);
+    EXPECT_TRUE(fed.hasItem) << id;
+    EXPECT_EQ(fed.direction, 7) << id;
   }
 }
 

@@ -136,7 +136,6 @@ TEST_P(InventoryActionTest, CountsBeforeAndAfter) {
   EXPECT_EQ(caves.world.inventory.items.size(), caves.world.inventory.labels.size());
 }
 
-const ItemCounts kNone{};
 ItemCounts carried(int n) { return {n, 0, 0, 0, 0}; }
 ItemCounts equipped(int n) { return {0, n, 0, 0, 0}; }
 

@@ -1,0 +1,40 @@
+#pragma once
+// The game's three readers of outside input, each fed one input from the same start: the fuzz
+// targets (tools/fuzz.sh) and the test of the saved inputs run them alike. Each expects the
+// working directory to hold the shipped "dat/eid" and the registries the loaded definitions.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "game/data/item.h"
+#include "game/data/tile.h"
+
+// The state every input starts from, so that an input does the same whatever ran before it.
+class FuzzStart {
+ public:
+  // Takes the registries as they stand now: the definitions as loaded.
+  FuzzStart();
+
+  // Puts the registries back as taken, forgets the log lines so far and seeds the dice.
+  void begin() const;
+
+ private:
+  std::map<std::string, Tile> tiles;
+  std::map<int32_t, std::string> tileNames;
+  std::map<std::string, Item> items;
+  std::map<std::string, Rgb> colors;
+};
+
+// The bytes as the file of the surface chunk the player stands in: read by the chunk manager,
+// then five world updates of that chunk (its creatures, then its tiles).
+void runChunkFile(const FuzzStart& start, const uint8_t* data, size_t size);
+
+// The bytes as "dat/eid/save.eid": "Continue Game", then, when the game continued, one world
+// update.
+void runSaveFile(const FuzzStart& start, const uint8_t* data, size_t size);
+
+// Each line of the bytes typed into the console (as much as its field holds) and run with
+// Enter, then Up.
+void runConsoleLines(const FuzzStart& start, const uint8_t* data, size_t size);
+

@@ -1,0 +1,131 @@
+// Writes the fuzz targets' seed inputs with the game's own writers: chunk files of generated
+// chunks (one of them with a working corner of every tile rule) and saved games. Run from the
+// source tree (or with CAVES_SOURCE_DIR set): make_fuzz_seeds tests/fuzz/corpus
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/data/data_loading.h"
+#include "game/rules/world.h"
+#include "game/save_game.h"
+#include "game/world/chunk_file.h"
+#include "game/world/chunk_saves.h"
+#include "game/world/saved_world.h"
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Position kHere{250, 250};
+
+Tile& cell(World& world, int32_t x, int32_t y) { return *world.map.surfaceChunks.at(kHere)->getTile(x, y); }
+
+void placeItem(Tile& tile, const std::string& id) {
+  tile.hasItem = true;
+  tile.itemName = id;
+}
+
+// In the first three rows: a campfire cooking meat, a fire in tall grass, a line of movers
+// carrying a rock into a corner, a light source, a sapling about to grow, a drying puddle and a
+// glowing mushroom on the ground.
+constexpr int32_t kWorkshopRows = 3;
+
+void buildWorkshop(World& world) {
+  Chunk& chunk = *world.map.surfaceChunks.at(kHere);
+  Tile& campfire = cell(world, 1, 5);
+  placeItem(campfire, "CAMPFIRE");
+  campfire.setLiquid(Liquid::Fire, false);
+  Container& pot = chunk.addContainer(campfire);
+  pot.addItem(itemRegistry.at("MEAT"), 2);
+  pot.addItem(itemRegistry.at("STICK"), 1);
+  for (int32_t y = 7; y < 11; ++y) cell(world, 2, y) = tileRegistry.at("TILE_TALLGRASS");
+  cell(world, 1, 8).setLiquid(Liquid::Fire, false);
+  cell(world, 1, 8).burnCount = 1;
+  for (int32_t y = 12; y < 17; ++y) cell(world, 0, y) = tileRegistry.at("TILE_MOVER_RIGHT");
+  cell(world, 0, 17) = tileRegistry.at("TILE_MOVER_CORNER_DOWN_RIGHT");
+  placeItem(cell(world, 0, 12), "ROCK");
+  cell(world, 2, 20) = tileRegistry.at("TILE_CRYSTAL");
+  Tile& sapling = cell(world, 2, 25);
+  sapling = tileRegistry.at("TILE_SAPLING");
+  sapling.growthTarget = 3;
+  cell(world, 1, 25).setLiquid(Liquid::Water, false);
+  cell(world, 1, 25).liquidAge = 97;
+  placeItem(cell(world, 0, 22), "GLOWING_MUSHROOM");
+  for (int32_t index = 0; index < kChunkTiles; ++index) {
+    chunk.tiles[index].x = index / kChunkSize;
+    chunk.tiles[index].y = index % kChunkSize;
+  }
+}
+
+// The workshop's rows alone, as in a file cut short: each byte the fuzzer changes lands in a
+// record that is read.
+void keepWorkshopRows(const World& world, const fs::path& to) {
+  std::string bytes;
+  const Chunk& chunk = *world.map.surfaceChunks.at(kHere);
+  for (int32_t index = 0; index < kWorkshopRows * kChunkSize; ++index) makeTileSave(chunk.tiles[index]).write(bytes);
+  std::ofstream(to, std::ios::binary) << bytes;
+  std::printf("%s\n", to.c_str());
+}
+
+// Carrying stacks, a canteen of water and a light, boots worn, at night in the rain.
+void carryThings(World& world) {
+  world.inventory.addItems("ROCK", 3);
+  world.inventory.addItems("OLD_CLOTH", 2);
+  Item canteen = itemRegistry.at("CANTEEN");
+  canteen.heldLiquid = Liquid::Water;
+  canteen.liquidAmount = 50.0f;
+  world.inventory.addItem(canteen);
+  world.inventory.equipment[EquipSlot::Boots] = itemRegistry.at("LEATHER_BOOTS");
+  world.inventory.equipment[EquipSlot::Weapon] = itemRegistry.at("LIGHTER");
+  world.recipeBook.savedRecipes.insert("CAMPFIRE");
+  world.hour = 21.5f;
+  world.map.setWeather(1);
+}
+
+void keep(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to.parent_path());
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  std::printf("%s\n", to.c_str());
+}
+
+void saveAndKeep(const World& world, const fs::path& out, const std::string& name) {
+  if (!saveWorld(world, SavedSettings{})) std::exit(1);
+  waitForPendingSaves();
+  keep(kSaveDocumentPath, out / "save" / name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER (e.g. tests/fuzz/corpus)\n");
+    return 2;
+  }
+  const fs::path out = fs::absolute(argv[1]);
+  const fs::path scratch = fs::temp_directory_path() / "caves_fuzz_seeds";
+  fs::remove_all(scratch);
+  fs::create_directories(scratch / "dat");
+  fs::copy(caves_test::sourcePath("dat/eid"), scratch / "dat/eid", fs::copy_options::recursive);
+  fs::current_path(scratch);
+  std::srand(1);
+  World world;
+  loadGameData(world);
+  world.startGame(15, 15, 0.5f, 1234, 5678);
+  saveAndKeep(world, out, "new_game.eid");
+  // Three neighbours as generated: with these seeds a house on grass, a desert and a forest.
+  for (Position generated : {Position{251, 250}, Position{250, 251}, Position{249, 249}}) {
+    const std::string name = "generated_" + fs::path(chunkFilePath(generated)).filename().string();
+    keep(chunkFilePath(generated), out / "chunk" / name);
+  }
+  buildWorkshop(world);
+  carryThings(world);
+  saveAndKeep(world, out, "night_in_the_rain.eid");
+  keep(chunkFilePath(kHere), out / "chunk" / "workshop_250_250.chunk");
+  keepWorkshopRows(world, out / "chunk" / "workshop_rows_cut_short.chunk");
+  fs::current_path(out);
+  fs::remove_all(scratch);
+  return 0;
+}
