@@ -27,11 +27,15 @@ poll 30 area_dark 575 152 190 14 || fail "the title menu stayed after \"Start\""
 sleep 1
 shot game_start
 
+# Whether a fresh screenshot of the map differs from the one before the steps.
+map_changed() {
+  shot game_screen || return 1
+  changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png null: 2>&1)
+  [ "${changed%% *}" -gt 0 ] 2>/dev/null
+}
 for key in s s d d d; do hold "$key"; done
-sleep 0.5
-shot game_screen
-changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png null: 2>&1)
-[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the map did not change after five steps ($changed)"
+changed=""
+poll 30 map_changed || fail "the map did not change after five steps ($changed)"
 
 hold Escape
 poll 30 area_lit 815 152 500 14 || fail "Escape did not open the settings"

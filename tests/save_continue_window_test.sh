@@ -33,7 +33,7 @@ save_game() {
     hold Escape
     sleep 0.5
     click $place
-    if poll 10 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]"; then
+    if poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]"; then
       hold Escape
       sleep 0.5
       return 0
