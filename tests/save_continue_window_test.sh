@@ -29,7 +29,7 @@ save_game() {
   layout=imgui.ini
   [ -f "$layout" ] || layout=res/default_imgui.ini
   place=$(awk -F'[=,]' '/^\[Window\]\[Settings\]/ { s = 1; next } s && /^Pos=/ { print $2 + 40, $3 + 32; exit }' "$layout")
-  for try in 1 2 3; do
+  for try in 1 2 3 4 5 6; do
     hold Escape
     sleep 0.5
     click $place
