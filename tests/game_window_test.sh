@@ -29,11 +29,15 @@ shot game_start
 menu_gone=$($compare -metric AE -crop 190x80+575+152 title_screen.png game_start.png null: 2>&1)
 [ "${menu_gone%% *}" -gt 0 ] 2>/dev/null || fail "the title menu stayed after \"Start\" ($menu_gone)"
 
+# Whether a fresh screenshot of the map differs from the one before the steps.
+map_changed() {
+  shot game_screen || return 1
+  changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png null: 2>&1)
+  [ "${changed%% *}" -gt 0 ] 2>/dev/null
+}
 for key in s s d d d; do hold "$key"; done
-sleep 0.5
-shot game_screen
-changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png null: 2>&1)
-[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the map did not change after five steps ($changed)"
+changed=""
+poll 30 map_changed || fail "the map did not change after five steps ($changed)"
 
 hold Escape
 poll 30 area_lit 15 14 500 14 || fail "Escape did not open the settings"

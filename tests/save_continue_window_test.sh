@@ -29,11 +29,11 @@ save_game() {
   layout=imgui.ini
   [ -f "$layout" ] || layout=res/default_imgui.ini
   place=$(awk -F'[=,]' '/^\[Window\]\[Settings\]/ { s = 1; next } s && /^Pos=/ { print $2 + 40, $3 + 32; exit }' "$layout")
-  for try in 1 2 3; do
+  for try in 1 2 3 4 5 6; do
     hold Escape
     sleep 0.5
     click $place
-    if poll 10 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]"; then
+    if poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]"; then
       hold Escape
       sleep 0.5
       return 0
@@ -66,9 +66,14 @@ poll 30 area_lit 165 82 360 14 || fail "C did not open the crafting window"
 click 270 147   # "Search for Recipes"
 click 300 176   # the material field
 xdotool type --delay 120 "OLD_CLOTH"
-sleep 0.3
-click 200 199   # "BANDAGE"
-poll 30 area_lit 168 428 90 16 || fail "the recipe was not shown"
+# The list shows "BANDAGE" once a frame has read the typed text, which a loaded machine may draw
+# late: the click is repeated until the recipe shows.
+shown=""
+for try in 1 2 3 4 5 6; do
+  click 200 199   # "BANDAGE"
+  if poll 10 area_lit 168 428 90 16; then shown=yes; break; fi
+done
+[ -n "$shown" ] || fail "the recipe was not shown"
 shot crafting
 click 212 436   # "Craft Item"
 click 250 462   # "Save BANDAGE Recipe"

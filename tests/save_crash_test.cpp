@@ -1,18 +1,16 @@
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <random>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "game/data/atomic_file.h"
 #include "game/rules/world.h"
@@ -26,9 +24,69 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTrials = 400;
+constexpr int kTrials = 120;
 constexpr int kStates = 20;  // the saving child cycles through this many documents
-constexpr std::chrono::seconds kTimeLimit{40};
+
+// A child process under ptrace, stopped before its first save. The disk changes only inside
+// system calls, so stopping the child at the entry of its n-th call and killing it there is a
+// kill at a chosen moment of the save, the same on a busy machine as on an idle one.
+class TracedSaver {
+ public:
+  explicit TracedSaver(pid_t child) : child(child) {}
+  ~TracedSaver() {
+    if (running) end();
+  }
+
+  // Lets the child run until it enters its n-th system call and kills it there; false when it
+  // ended by itself before.
+  bool killAtSystemCall(long n) {
+    for (long entered = 0; running;) {
+      if (!resume()) return false;
+      if (atSystemCall && (entering = !entering) && ++entered == n) {
+        end();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // How many system calls the child makes until it ends by itself.
+  long systemCallsToTheEnd() {
+    long entered = 0;
+    while (running && resume())
+      if (atSystemCall && (entering = !entering)) ++entered;
+    return entered;
+  }
+
+  int status = 0;
+
+ private:
+  // Runs the child to its next stop, passing on a signal it stopped for; false once it has ended.
+  bool resume() {
+    const int signal = running && !atSystemCall && started ? WSTOPSIG(status) : 0;
+    started = true;
+    if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal))) != 0 ||
+        ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+      running = false;
+      return false;
+    }
+    atSystemCall = WSTOPSIG(status) == (SIGTRAP | 0x80);
+    return true;
+  }
+
+  void end() {
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, &status, 0) == child && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+    }
+    running = false;
+  }
+
+  pid_t child;
+  bool running = true;
+  bool started = false;
+  bool atSystemCall = false;
+  bool entering = false;  // system-call stops alternate between the entry and the return
+};
 
 class SaveCrashTest : public caves_test::WorldTest {
  protected:
@@ -46,25 +104,34 @@ class SaveCrashTest : public caves_test::WorldTest {
 
   void setState(int state) { world.player.health = 50.0f + static_cast<float>(state); }
 
-  // Saves in a loop until killed, sending a byte down the pipe after each save; its log goes
-  // nowhere, so that a kill cannot cut a line of the test's output short.
-  [[noreturn]] void saveUntilKilled(int progress) {
+  // Forks a child that stops for the tracer, then saves the states after `state` in turn until it
+  // is killed (or, with `once`, saves the next one and ends). Its log goes nowhere, so that a kill
+  // cannot cut a line of the test's output short.
+  pid_t startSaver(int state, bool once) {
+    std::cout.flush();
+    const pid_t child = ::fork();
+    if (child != 0) return child;
     int nowhere = ::open("/dev/null", O_WRONLY);
     ::dup2(nowhere, STDOUT_FILENO);
     ::dup2(nowhere, STDERR_FILENO);
-    for (int state = 1;; state = (state + 1) % kStates) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(2);
+    ::raise(SIGSTOP);
+    do {
+      state = (state + 1) % kStates;
       setState(state);
       saveWorld(world, {});
-      const char saved = 1;
-      if (::write(progress, &saved, 1) != 1) ::_exit(1);
-    }
+    } while (!once);
+    ::_exit(0);
   }
 
-  // Waits for the child's next finished save; false when none comes within the time.
-  static bool awaitSave(int progress) {
-    pollfd ready{progress, POLLIN, 0};
-    char saved = 0;
-    return ::poll(&ready, 1, 20000) == 1 && ::read(progress, &saved, 1) == 1;
+  // Waits for the child's first stop and asks to see its system calls; the child dies with us.
+  static void traceFromItsStop(pid_t child) {
+    ASSERT_GE(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL;
+    ASSERT_EQ(::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(options)), 0);
   }
 
   // The chunk files by name, and how many temporary files the folders hold.
@@ -86,70 +153,63 @@ class SaveCrashTest : public caves_test::WorldTest {
   World world;
 };
 
-// A child process saves the same world over and over, changing only the player's health; it is
-// killed at a random moment, hundreds of times. After every kill the document is one of the
-// documents the child writes, whole, and every chunk file holds exactly the bytes of its chunk.
+// A child process saves the same world twice in a row, changing only the player's health; it is
+// killed at a system call of those saves, at moments spread evenly over both of them, in a hundred
+// and more trials. After every kill the document is the old one or one the child wrote, whole,
+// and every chunk file holds exactly the bytes of its chunk.
 TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
-  std::set<std::string> documents;
+  std::vector<std::string> documents;
   for (int state = 0; state < kStates; ++state) {
     setState(state);
-    documents.insert(serialize(buildSaveDocument(world, {})));
+    documents.push_back(serialize(buildSaveDocument(world, {})));
   }
   setState(0);
-  const auto saveStart = std::chrono::steady_clock::now();
   ASSERT_TRUE(saveWorld(world, {}));
-  const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - saveStart);
   int temporaries = 0;
   const std::map<std::string, std::string> chunks = chunkFiles(temporaries);
   ASSERT_EQ(chunks.size(), 9u);
 
-  // Each trial lets the child finish 0 to 2 saves, then kills it at a random moment of the next
-  // one, by the time the saves take now (the disk may be busy with other work).
-  std::mt19937 random(20261215);
-  std::uniform_int_distribution<int> savesBeforeKill(0, 2);
-  std::uniform_real_distribution<double> partOfASave(0.0, 1.2);
-  double saveMicroseconds = static_cast<double>(saveTime.count());
-  std::string previous = caves_test::readFile("dat/eid/save.eid");
-  int trials = 0;
+  // How many system calls one whole save makes, counted on a child that saves once.
+  const pid_t counted = startSaver(0, true);
+  traceFromItsStop(counted);
+  if (HasFatalFailure()) return;
+  TracedSaver counting(counted);
+  const long callsOfASave = counting.systemCallsToTheEnd();
+  ASSERT_TRUE(WIFEXITED(counting.status) && WEXITSTATUS(counting.status) == 0) << "status " << counting.status;
+  ASSERT_GT(callsOfASave, 20);
+  ASSERT_EQ(caves_test::readFile("dat/eid/save.eid"), documents[1]);
+
+  int state = 1;  // the state of the document on disk
   int changedDocuments = 0;
   int trialsWithTemporaries = 0;
-  const auto start = std::chrono::steady_clock::now();
-  while (trials < kTrials && std::chrono::steady_clock::now() - start < kTimeLimit) {
-    ++trials;
-    int progress[2];
-    ASSERT_EQ(::pipe(progress), 0);
-    std::cout.flush();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) saveUntilKilled(progress[1]);
-    ::close(progress[1]);
-    auto lastSave = std::chrono::steady_clock::now();
-    for (int saves = savesBeforeKill(random); saves > 0; --saves) {
-      ASSERT_TRUE(awaitSave(progress[0])) << "the saving child stopped in trial " << trials;
-      auto now = std::chrono::steady_clock::now();
-      saveMicroseconds = std::chrono::duration<double, std::micro>(now - lastSave).count();
-      lastSave = now;
-    }
-    ::usleep(static_cast<useconds_t>(partOfASave(random) * saveMicroseconds));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(progress[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trials;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    const pid_t child = startSaver(state, false);
+    traceFromItsStop(child);
+    if (HasFatalFailure()) return;
+    TracedSaver saver(child);
+    const long killAt = 1 + trial * 2 * callsOfASave / kTrials;
+    ASSERT_TRUE(saver.killAtSystemCall(killAt)) << "trial " << trial << ": the child ended by itself";
+    ASSERT_TRUE(WIFSIGNALED(saver.status)) << "trial " << trial;
 
+    // The old document, or the first or the second one the child saved.
     const std::string document = caves_test::readFile("dat/eid/save.eid");
-    ASSERT_EQ(documents.count(document), 1u) << "trial " << trials << ":\n" << document;
-    changedDocuments += document != previous;
-    previous = document;
+    int found = -1;
+    for (int saved = 0; saved <= 2 && found < 0; ++saved)
+      if (document == documents[(state + saved) % kStates]) found = (state + saved) % kStates;
+    ASSERT_GE(found, 0) << "trial " << trial << ", killed at system call " << killAt << " of " << callsOfASave
+                        << " a save:\n"
+                        << document;
+    changedDocuments += found != state;
+    state = found;
     temporaries = 0;
-    ASSERT_EQ(chunkFiles(temporaries), chunks) << "trial " << trials;
+    ASSERT_EQ(chunkFiles(temporaries), chunks) << "trial " << trial << ", killed at system call " << killAt;
     trialsWithTemporaries += temporaries > 0;
   }
-  std::cout << trials << " kills: the document changed after " << changedDocuments << ", " << trialsWithTemporaries
-            << " left a temporary file\n";
-  EXPECT_GE(trials, 50);
-  // Two kills in three came after a finished save, and some cut a write short.
-  EXPECT_GT(changedDocuments, trials / 3);
+  std::cout << kTrials << " kills over two saves of " << callsOfASave << " system calls each: the document changed after "
+            << changedDocuments << ", " << trialsWithTemporaries << " left a temporary file\n";
+  // Kills landed before and after the document's rename, and some cut a write short.
+  EXPECT_GT(changedDocuments, kTrials / 3);
+  EXPECT_LT(changedDocuments, kTrials);
   EXPECT_GT(trialsWithTemporaries, 0);
 
   // Every chunk file reads back without damage, and a continued game clears the leftovers.

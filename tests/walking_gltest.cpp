@@ -158,23 +158,32 @@ bool waitFor(const std::function<bool()>& condition, double seconds) {
 
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
+// The frames drawn so far, and a wait until `count` more have been drawn; the game reads keys once
+// a frame, so the waits below count frames rather than time, which a busy machine stretches.
+int framesDrawn(WalkingApp& app) { return app.snapshot().frames; }
+bool waitForFrames(WalkingApp& app, int from, int count) {
+  return waitFor([&] { return framesDrawn(app) >= from + count; }, 120.0);
+}
+
 // A key held across several frames, as a player presses it.
-void press(const std::string& key) {
+void press(WalkingApp& app, const std::string& key) {
   run("xdotool keydown " + key);
+  const int down = framesDrawn(app);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  waitForFrames(app, down, 3);
   run("xdotool keyup " + key);
 }
 
-// Presses the key, waits for the step it makes and a little longer, and reports a press that
+// Presses the key, waits for the step it makes and some frames longer, and reports a press that
 // made no step or more than one.
 void stepOnce(WalkingApp& app, const std::string& key, std::vector<std::string>& failures) {
   const int stepsBefore = app.snapshot().steps;
-  press(key);
-  if (!waitFor([&] { return app.snapshot().steps > stepsBefore; }, 20.0)) {
+  press(app, key);
+  if (!waitFor([&] { return app.snapshot().steps > stepsBefore; }, 60.0)) {
     failures.push_back("no step after pressing " + key);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  if (!waitForFrames(app, framesDrawn(app), 10)) failures.push_back("the game stopped drawing after " + key);
   const int made = app.snapshot().steps - stepsBefore;
   if (made != 1) failures.push_back(std::to_string(made) + " steps for one press of " + key);
 }
@@ -200,7 +209,7 @@ TEST_F(WalkingTest, OneStepPerPressAcrossAChunkEdgeAndIntoACave) {
       failures.push_back("the window never drew");
     } else {
       run("xdotool search --sync --name '^Caves$' windowfocus --sync");
-      if (!waitFor([&] { return app->snapshot().focused; }, 30.0)) failures.push_back("the window never had the focus");
+      if (!waitFor([&] { return app->snapshot().focused; }, 60.0)) failures.push_back("the window never had the focus");
       start = app->snapshot().player;
       chunkBefore = app->snapshot().chunk;
       stepOnce(*app, "s", failures);  // to row 29
@@ -208,9 +217,9 @@ TEST_F(WalkingTest, OneStepPerPressAcrossAChunkEdgeAndIntoACave) {
       stepOnce(*app, "d", failures);
       stepOnce(*app, "Right", failures);
       app->placeEntrance = true;
-      waitFor([&] { return !app->placeEntrance; }, 10.0);
+      waitFor([&] { return !app->placeEntrance; }, 60.0);
       stepOnce(*app, "d", failures);  // onto the entrance
-      waitFor([&] { return app->snapshot().inCave; }, 10.0);
+      waitFor([&] { return app->snapshot().inCave; }, 60.0);
     }
     app->finished = true;
   });

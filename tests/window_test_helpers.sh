@@ -38,14 +38,17 @@ area_lit() {
 }
 area_dark() { ! area_lit "$@"; }
 
-# A key held across several frames, as a player presses it.
-hold() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; sleep 0.2; }
+# A key held across several frames, as a player presses it: half a second, which spans frames
+# even when a loaded machine draws only a few a second (the game reads keys once a frame and
+# sees a key held past the server's auto-repeat delay as one press).
+hold() { xdotool keydown "$1"; sleep 0.5; xdotool keyup "$1"; sleep 0.2; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
 
-# Starts the game (its output added to game_output.txt) and waits for its title screen and for
-# the focus. The shipped layout puts "Menu" at (570, 150); its title bar is lit from the first
-# frame on.
+# Starts the game (its output added to game_output.txt) once the X server accepts connections,
+# and waits for its title screen and for the focus. The shipped layout puts "Menu" at (570, 150);
+# its title bar is lit from the first frame on.
 start_game() {
+  poll 120 xdotool getdisplaygeometry || fail "the X server $DISPLAY does not accept connections"
   ALSOFT_DRIVERS=null "$game" >>game_output.txt 2>&1 &
   pid=$!
   poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"

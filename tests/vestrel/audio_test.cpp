@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -174,9 +175,13 @@ TEST_F(AudioTest, FinishedSoundsAreReclaimed) {
   if (audio.start() != vestrel::kAudioStarted) GTEST_SKIP() << "no audio output in this process";
   for (int i = 0; i < 3; ++i) audio.playSound("blip.wav");
   EXPECT_EQ(audio.soundsPlaying(), 3u);
-  std::this_thread::sleep_for(milliseconds(250));
+  // The output plays the 10 ms sounds in real time: each play of the unreadable file reclaims
+  // what has finished, until none is left (or two minutes have gone, when the output has hung).
   testing::internal::CaptureStdout();
-  audio.playSound("missing.wav");
+  for (int tries = 0; tries < 6000 && audio.soundsPlaying() > 0; ++tries) {
+    std::this_thread::sleep_for(milliseconds(20));
+    audio.playSound("missing.wav");
+  }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(audio.soundsPlaying(), 0u);
   audio.playSound("blip.wav");
@@ -285,18 +290,35 @@ Recording readRecording(const fs::path& path) {
   return recording;
 }
 
-// The quietest 5 ms window's peak in [from, to) seconds after the first loud frame.
-float quietestPeak(const Recording& recording, size_t onset, double from, double to) {
+constexpr float kLoud = 0.05f;    // the tone plays at 0.5
+constexpr float kSilent = 0.01f;
+
+// The quietest 5 ms window's peak in the frames [from, to).
+float quietestPeak(const Recording& recording, size_t from, size_t to) {
   const size_t window = size_t(recording.rate / 200);
   float quietest = 1e9f;
-  for (size_t begin = onset + size_t(from * recording.rate); begin + window <= onset + size_t(to * recording.rate);
-       begin += window) {
+  for (size_t begin = from; begin + window <= to; begin += window) {
     float peak = 0.0f;
     for (size_t i = begin; i < begin + window; ++i) peak = std::max(peak, recording.peaks.at(i));
     quietest = std::min(quietest, peak);
   }
   return quietest;
 }
+
+// The first frame at least as loud as `level` from frame `from` on (forward), or the frame after
+// the last one that loud (backward); the recording's size when there is none.
+size_t firstFrameAtLeast(const Recording& recording, float level, size_t from = 0) {
+  for (size_t i = from; i < recording.peaks.size(); ++i)
+    if (recording.peaks[i] >= level) return i;
+  return recording.peaks.size();
+}
+size_t afterLastFrameAtLeast(const Recording& recording, float level) {
+  size_t end = recording.peaks.size();
+  while (end > 0 && recording.peaks[end - 1] < level) --end;
+  return end;
+}
+
+size_t framesIn(const Recording& recording, double seconds) { return size_t(seconds * recording.rate); }
 
 class WaveOutputTest : public AudioTest {
  protected:
@@ -307,29 +329,54 @@ class WaveOutputTest : public AudioTest {
     setenv("ALSOFT_DRIVERS", "wave", 1);
   }
 
+  // The recording once `ready` holds for it. The writer renders in real time and appends to the
+  // file as it goes, so this waits as long as the machine needs; it gives up only after two
+  // minutes, when the output has clearly hung.
+  Recording recordingWhen(const std::function<bool(const Recording&)>& ready, const char* awaited) {
+    for (int tries = 0; tries < 6000; ++tries) {
+      Recording recording = readRecording(dir / "out.wav");
+      if (recording.rate > 0 && ready(recording)) return recording;
+      std::this_thread::sleep_for(milliseconds(20));
+    }
+    ADD_FAILURE() << "the output never " << awaited;
+    return {};
+  }
+
   // Plays the file as a track well past its length, then drops the master volume (the track must
-  // not change), then silences the track; checks the recording of each phase.
+  // not change), then silences the track. Each step waits for a length of rendered output, and
+  // the checks count frames of the recording from its first loud one, so that the scheduling of
+  // a busy machine cannot move a step into the span of another.
   void expectTrackLoopsAndKeepsItsOwnVolume(const std::string& path) {
     if (vestrel::AudioOutput::shared().hasTriedToOpen()) GTEST_SKIP() << kOwnProcess;
     ASSERT_EQ(audio.start(), vestrel::kAudioStarted);
     ASSERT_TRUE(fs::exists(dir / "out.wav"));
     audio.playTrack(path, "tone");
-    std::this_thread::sleep_for(milliseconds(800));
+    Recording recording = recordingWhen(
+        [](const Recording& r) { return r.peaks.size() >= firstFrameAtLeast(r, kLoud) + framesIn(r, 0.8); },
+        "played 0.8 s of the track");
+    if (HasFailure()) return;
+    const size_t onset = firstFrameAtLeast(recording, kLoud);
+    // Frames already recorded were mixed before the call: from here on the master volume is 0.
+    const size_t masterDropped = recording.peaks.size();
     audio.setMasterVolume(0.0f);
-    std::this_thread::sleep_for(milliseconds(400));
+    recording = recordingWhen([&](const Recording& r) { return r.peaks.size() >= masterDropped + framesIn(r, 0.4); },
+                              "played 0.4 s at the master volume of 0");
+    if (HasFailure()) return;
+    const size_t trackSilenced = recording.peaks.size();
     audio.setTrackVolume(0.0f, "tone");
-    std::this_thread::sleep_for(milliseconds(600));
+    // Silent for 0.3 s after the last loud frame, which comes at or after the call.
+    recording = recordingWhen(
+        [&](const Recording& r) {
+          const size_t silentFrom = std::max(afterLastFrameAtLeast(r, kSilent), trackSilenced);
+          return r.peaks.size() >= silentFrom + framesIn(r, 0.3);
+        },
+        "fell silent for 0.3 s after the track's volume was set to 0");
+    if (HasFailure()) return;
 
-    Recording recording = readRecording(dir / "out.wav");
-    ASSERT_GT(recording.rate, 0);
-    size_t onset = 0;
-    while (onset < recording.peaks.size() && recording.peaks[onset] < 0.05f) ++onset;
-    ASSERT_GE(recording.peaks.size(), onset + size_t(1.6 * recording.rate)) << "recording too short";
-    // Five loops of the file and more, with no gap of 5 ms anywhere, at the master volume of 0 too.
-    EXPECT_GT(quietestPeak(recording, onset, 0.0, 1.1), 0.2f);
-    EXPECT_LT(*std::max_element(recording.peaks.begin() + long(onset + size_t(1.35 * recording.rate)),
-                                recording.peaks.begin() + long(onset + size_t(1.6 * recording.rate))),
-              0.01f);
+    // Five loops of the file and more, with no gap of 5 ms anywhere, at the master volume of 0 too;
+    // the wait above found the silence the track's own volume of 0 makes.
+    ASSERT_GT(trackSilenced - onset, size_t(5 * kToneFrames));
+    EXPECT_GT(quietestPeak(recording, onset, trackSilenced), 0.2f);
   }
 };
 

@@ -85,7 +85,7 @@ TEST_P(WindowFailureTest, RunEndsCleanlyWithTheLogWrittenAndNoInit) {
       unsetenv("DISPLAY");
   });
   // The child's status 3 means the run returned, but without the application's shutdown.
-  EXPECT_EQ(waitForExit(child, 30s), 3);
+  EXPECT_EQ(waitForExit(child, 120s), 3);
   std::string log = caves_test::readFile("output_log.txt");
   EXPECT_NE(log.find("The window or its OpenGL context could not be created"), std::string::npos) << log;
   EXPECT_EQ(log.find("init called"), std::string::npos) << log;
@@ -107,9 +107,9 @@ class CloseSignalTest : public caves_test::TempDirTest, public ::testing::WithPa
 
 TEST_P(CloseSignalTest, EndsTheLoopNormallyWithShutdownAndTheLogWritten) {
   pid_t child = startEngineInChild([] {});
-  ASSERT_TRUE(waitForFile("running", 30s));
+  ASSERT_TRUE(waitForFile("running", 120s));
   ASSERT_EQ(kill(child, GetParam().signal), 0);
-  EXPECT_EQ(waitForExit(child, 30s), 0);
+  EXPECT_EQ(waitForExit(child, 120s), 0);
   std::string log = caves_test::readFile("output_log.txt");
   EXPECT_NE(log.find("init called"), std::string::npos) << log;
   // The file is written by the end of the run, before anything logged after it.
