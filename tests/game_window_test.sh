@@ -40,7 +40,7 @@ changed=""
 poll 30 map_changed || fail "the map did not change after five steps ($changed)"
 
 hold Escape
-poll 30 area_lit 15 14 500 14 || fail "Escape did not open the settings"
+poll 30 title_bar_active 200 14 300 || fail "Escape did not open the settings"
 shot settings
 click 50 42  # "Save Game"
 poll 30 test -s dat/eid/save.eid || fail "\"Save Game\" wrote no save"

@@ -55,14 +55,14 @@ sleep 1
 # A craft: a piece of old cloth from the console, a bandage from it in the crafting window, and
 # the recipe saved.
 hold grave
-poll 30 area_lit 10 522 510 14 || fail "the console did not open"
+poll 30 title_bar_active 200 524 300 || fail "the console did not open"
 click 260 561
 xdotool type --delay 120 "give OLD_CLOTH 1"
 hold Return
 hold grave
-poll 30 area_dark 10 522 510 14 || fail "the console did not close"
+poll 30 title_bar_gone 200 524 300 || fail "the console did not close"
 hold c
-poll 30 area_lit 165 82 360 14 || fail "C did not open the crafting window"
+poll 30 title_bar_active 300 84 300 || fail "C did not open the crafting window"
 click 270 147   # "Search for Recipes"
 click 300 176   # the material field
 xdotool type --delay 120 "OLD_CLOTH"
@@ -78,7 +78,7 @@ shot crafting
 click 212 436   # "Craft Item"
 click 250 462   # "Save BANDAGE Recipe"
 click 258 488   # "Close Crafting Window"
-poll 30 area_dark 165 82 360 14 || fail "the crafting window did not close"
+poll 30 title_bar_gone 300 84 300 || fail "the crafting window did not close"
 sleep 1  # the latched "C" is read once the window is closed
 
 # A walk toward the north-west edges (11 steps from the start at 10, 10), around what is in the

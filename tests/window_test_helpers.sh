@@ -38,6 +38,17 @@ area_lit() {
 }
 area_dark() { ! area_lit "$@"; }
 
+# Whether the title bar of the focused window runs across the area (x y width): Dear ImGui draws
+# it in one flat colour that no map cell has, so whatever the world shows beneath a window that
+# has closed never passes for it.
+title_bar_active() {
+  shot probe || return 1
+  bar=$(/usr/bin/convert probe.png -crop "${3}x6+${1}+${2}" +repage \
+    -format "%[fx:round(mean.r*255)],%[fx:round(mean.g*255)],%[fx:round(mean.b*255)],%[fx:standard_deviation<0.002]" info:)
+  [ "$bar" = "41,74,122,1" ]
+}
+title_bar_gone() { ! title_bar_active "$@"; }
+
 # A key held across several frames, as a player presses it: half a second, which spans frames
 # even when a loaded machine draws only a few a second (the game reads keys once a frame and
 # sees a key held past the server's auto-repeat delay as one press).
