@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   keepInputPaths(*argc, *argv);
   enterScratchFolder();
   World loading;
-  loadGameData(loading);
+  loadGameData(loading.itemSprites, loading.tileGlyphs);
   start.emplace();
   return 0;
 }

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   fs::current_path(scratch);
   std::srand(1);
   World world;
-  loadGameData(world);
+  loadGameData(world.itemSprites, world.tileGlyphs);
   world.startGame(15, 15, 0.5f, 1234, 5678);
   saveAndKeep(world, out, "new_game.eid");
   // Three neighbours as generated: with these seeds a house on grass, a desert and a forest.
