@@ -52,6 +52,19 @@ click 570 632  # "Start"
 poll 30 area_lit 10 8 510 14 || fail "\"Start\" did not begin play: no map window"
 sleep 1
 
+# The world from random seeds may put a zombie beside the start, and a death sends the game back
+# to the title halfway through the walk. The debug window's tick rate holds the world still (the
+# player still walks): a day and more between updates.
+hold p
+poll 30 title_bar_active 200 8 150 || fail "P did not open the debug window"
+click 110 211   # "New Tickrate"
+xdotool key ctrl+a
+xdotool type --delay 120 "100000"
+click 77 237    # "Change Tickrate"
+shot slowed
+hold p
+poll 30 title_bar_gone 200 8 150 || fail "the debug window did not close"
+
 # A craft: a piece of old cloth from the console, a bandage from it in the crafting window, and
 # the recipe saved.
 hold grave
