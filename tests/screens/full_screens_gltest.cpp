@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/caves.h"
+#include "game/rules/creatures.h"
 #include "tests/screens/full_screen_state.h"
 #include "tests/test_support.h"
 #include "vestrel/vestrel.h"
@@ -48,7 +49,12 @@ class FullScreensApp : public vestrel::App {
   void init() override {
     caves.init();
     caves.map->setup(1234, 5678);
-    caves_test::fillGameScreen(caves, *caves.map->getCurrentChunk());
+    // The creatures spawned with the chunk differ from run to run (the engine seeds the draws
+    // from the clock), and the debug window lists each: the full screen brings its own.
+    Chunk& chunk = *caves.map->getCurrentChunk();
+    chunk.mobs.clear();
+    caves_test::fillGameScreen(caves, chunk);
+    refreshOccupancy(chunk);
     caves_test::useCanteen(caves);
     caves.world.hour = 12.0f;
   }
