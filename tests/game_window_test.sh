@@ -1,17 +1,24 @@
 #!/bin/sh
-# The whole program in a real window, driven by real clicks and key presses: the title screen,
-# "New Game", "Start", a few steps, Escape, "Save Game", a window moved, then Ctrl+C (SIGINT);
-# then a second run that continues the saved game. Checks the screenshots, the files the game
-# leaves and its log.
-# Usage, under an X server of its own (tests/with_xvfb.sh): game_window_test.sh CAVES SOURCE_DIR
+# The whole program in a real window, driven by real clicks and key presses. First run: the title
+# screen, "New Game", the character window, "Start". Second run, in the world made for the tests
+# (tests/window_test_world.h), where nothing can end a walk: "Continue Game", the world held
+# still, a few steps, Escape, "Save Game", a window moved, then Ctrl+C (SIGINT). Third run: "Continue
+# Game" resumes the game saved at the end of the second. Checks the screenshots, the files the
+# game leaves and its log.
+# Usage, under an X server of its own (tests/with_xvfb.sh):
+#   game_window_test.sh CAVES SOURCE_DIR MAKE_TEST_WORLD
 # Screenshots and files stay in ./game_window for a look afterwards.
 set -u
 game="$1"
 source_dir="$2"
+world_maker="$3"
 compare=/usr/bin/compare
 
 . "$(dirname "$0")/window_test_helpers.sh"
 game_folder game_window
+
+# ---------------------------------------------------------------------------------------------
+# First run: a new game in a world from random seeds, which only has to begin.
 
 start_game
 [ -f imgui.ini ] || fail "no layout was installed on the first run"
@@ -28,22 +35,44 @@ shot game_start
 # The game's windows stand where the title menu stood.
 menu_gone=$($compare -metric AE -crop 190x80+575+152 title_screen.png game_start.png null: 2>&1)
 [ "${menu_gone%% *}" -gt 0 ] 2>/dev/null || fail "the title menu stayed after \"Start\" ($menu_gone)"
+stop_game
+
+grep -q "Done!" output_log.txt || fail "output_log.txt lacks the start-up line"
+grep -q "Succesfully added scene named 'TEST'" output_log.txt || fail "the scene was not added"
+if grep -q "Could not load font file" output_log.txt; then fail "a font was missing"; fi
+mv output_log.txt first_run_log.txt
+
+# ---------------------------------------------------------------------------------------------
+# Second run: steps, the settings, a save and a moved window, in the test world held still.
+
+test_world
+start_game
+click 620 216  # "Continue Game"
+poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not resume play in the test world"
+hold_world_still
+shot steps_start
 
 # Whether a fresh screenshot of the map differs from the one before the steps.
 map_changed() {
   shot game_screen || return 1
-  changed=$($compare -metric AE -crop 740x660+20+40 game_start.png game_screen.png null: 2>&1)
+  changed=$($compare -metric AE -crop 740x660+20+40 steps_start.png game_screen.png null: 2>&1)
   [ "${changed%% *}" -gt 0 ] 2>/dev/null
 }
-for key in s s d d d; do hold "$key"; done
+# Up out of the sheltered corner and left: the first steps go where the rules let the player go
+# whatever stands there.
+for key in w w a a a; do hold "$key"; done
 changed=""
 poll 30 map_changed || fail "the map did not change after five steps ($changed)"
 
+# The settings, opened by Escape; a first Escape lost on a loaded machine is pressed again.
+settings_bar=$(window_at Settings 190 4)
 hold Escape
-poll 30 title_bar_active 200 14 300 || fail "Escape did not open the settings"
+poll 30 title_bar_active $settings_bar 300 || { hold Escape; poll 30 title_bar_active $settings_bar 300; } ||
+  fail "Escape did not open the settings"
 shot settings
-click 50 42  # "Save Game"
-poll 30 test -s dat/eid/save.eid || fail "\"Save Game\" wrote no save"
+before=$(saves)
+click $(window_at Settings 40 32)  # "Save Game"
+poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" || fail "\"Save Game\" did not save"
 
 # A window moved just before the end keeps its new place: the layout is written at exit.
 xdotool mousemove 586 12; sleep 0.2
@@ -55,18 +84,17 @@ xdotool mouseup 1; sleep 0.3
 rm dat/eid/save.eid
 stop_game
 [ -s dat/eid/save.eid ] || fail "the game was not saved at the end of a run while playing"
-
-grep -q "Done!" output_log.txt || fail "output_log.txt lacks the start-up line"
-grep -q "Succesfully added scene named 'TEST'" output_log.txt || fail "the scene was not added"
-if grep -q "Could not load font file" output_log.txt; then fail "a font was missing"; fi
 awk '/^\[Window\]\[Stats\]/ { s = 1; next } s && /^Pos=/ { print; exit }' imgui.ini | grep -q "Pos=606,66" ||
   fail "the moved window's place was not saved: $(grep -A1 '\[Stats\]' imgui.ini | tail -n 1)"
-mv output_log.txt first_run_log.txt
+mv output_log.txt second_run_log.txt
+
+# ---------------------------------------------------------------------------------------------
+# Third run: the game saved at the end of the second continues.
 
 start_game
 click 620 216  # "Continue Game"
 poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not resume play"
 shot continued
 stop_game
-grep -q "Done!" output_log.txt || fail "the second run lacks the start-up line"
+grep -q "Done!" output_log.txt || fail "the third run lacks the start-up line"
 echo "1 passed, 0 failed"

@@ -1,69 +1,30 @@
 #!/bin/sh
-# The whole game twice in a real window, driven by real clicks and key presses. First run: "New
-# Game", "Start", a walk across a chunk edge, a craft through the crafting window, "Save Game",
-# then Ctrl+C (SIGINT). Second run: "Continue Game" resumes the same world: the position, the
-# seeds, the chunk, the carried stacks and the saved recipe come back.
-# Usage, under an X server of its own (tests/with_xvfb.sh): save_continue_window_test.sh CAVES SOURCE_DIR
+# The whole game twice in a real window, driven by real clicks and key presses, in the world made
+# for the tests (tests/window_test_world.h). First run: "Continue Game", the world held still, a
+# craft through the crafting window, a walk across a chunk edge to the second sheltered corner,
+# "Save Game", then Ctrl+C (SIGINT). Second run: "Continue Game" resumes the same world: the
+# position, the seeds, the chunk, the carried stacks and the saved recipe come back.
+# Usage, under an X server of its own (tests/with_xvfb.sh):
+#   save_continue_window_test.sh CAVES SOURCE_DIR MAKE_TEST_WORLD
 # Screenshots and files stay in ./save_window for a look afterwards.
 set -u
 game="$1"
 source_dir="$2"
+world_maker="$3"
 
 . "$(dirname "$0")/window_test_helpers.sh"
 game_folder save_window
-
-# The value of a key of section $2 (default STATS) of a save document $3 (default the game's).
-value() {
-  sed -n "/^${2:-STATS} {/,/^}/p" "${3:-dat/eid/save.eid}" | grep "^$1 :" | tail -n 1 | sed 's/^[^:]*: *//; s/;$//'
-}
-
-saves() { grep -c "Save complete" game_output.txt; }
-
-# "Save Game" in the settings window; returns once the game says the save is complete. The
-# settings window opens over other lit windows, so the log, not the screen, tells that it worked.
-# The key latch holds one key at a time, so on a loaded machine an Escape can be lost: a try that
-# saves nothing toggles the window once more and clicks again.
-save_game() {
-  before=$(saves)
-  # "Save Game" is the settings window's first line, wherever the layout puts the window.
-  layout=imgui.ini
-  [ -f "$layout" ] || layout=res/default_imgui.ini
-  place=$(awk -F'[=,]' '/^\[Window\]\[Settings\]/ { s = 1; next } s && /^Pos=/ { print $2 + 40, $3 + 32; exit }' "$layout")
-  for try in 1 2 3 4 5 6; do
-    hold Escape
-    sleep 0.5
-    click $place
-    if poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]"; then
-      hold Escape
-      sleep 0.5
-      return 0
-    fi
-  done
-  fail "\"Save Game\" did not save"
-}
+test_world
 
 # ---------------------------------------------------------------------------------------------
 # First run
 
 start_game
-click 600 190  # "New Game"
-poll 30 area_lit 545 252 430 14 || fail "\"New Game\" did not open the character window"
-click 570 632  # "Start"
-poll 30 area_lit 10 8 510 14 || fail "\"Start\" did not begin play: no map window"
-sleep 1
-
-# The world from random seeds may put a zombie beside the start, and a death sends the game back
-# to the title halfway through the walk. The debug window's tick rate holds the world still (the
-# player still walks): a day and more between updates.
-hold p
-poll 30 title_bar_active 200 8 150 || fail "P did not open the debug window"
-click 110 211   # "New Tickrate"
-xdotool key ctrl+a
-xdotool type --delay 120 "100000"
-click 77 237    # "Change Tickrate"
+click 635 217  # "Continue Game"
+poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not begin play in the test world"
+# The player starts where no creature can reach them; the walk leaves that corner.
+hold_world_still
 shot slowed
-hold p
-poll 30 title_bar_gone 200 8 150 || fail "the debug window did not close"
 
 # A craft: a piece of old cloth from the console, a bandage from it in the crafting window, and
 # the recipe saved.
@@ -94,24 +55,19 @@ click 258 488   # "Close Crafting Window"
 poll 30 title_bar_gone 300 84 300 || fail "the crafting window did not close"
 sleep 1  # the latched "C" is read once the window is closed
 
-# A walk toward the north-west edges (11 steps from the start at 10, 10), around what is in the
-# way, until the save shows another chunk.
+# A walk up out of the corner, across the edge of the chunk above and on along its column 0 to its
+# sheltered corner at (0, 0): steps the rules let the player take whatever stands there. A step
+# lost on a loaded machine is made up from the saved position.
 save_game
-crossed=""
-last=""
-for round in $(seq 24); do
-  for key in w w w a a a; do hold "$key"; done
+for round in 1 2 3 4 5 6; do
+  steps=$(( ($(value global_x) - 249) * 30 + $(value x_pos) ))
+  [ "$steps" -eq 0 ] && [ "$(value y_pos)" = 0 ] && break
+  if [ "$steps" -gt 0 ]; then key=w; else key=s; steps=$(( -steps )); fi
+  for step in $(seq "$steps"); do hold "$key"; done
   save_game
-  if [ "$(value global_x)" != 250 ] || [ "$(value global_y)" != 250 ]; then crossed=yes; break; fi
-  here="$(value x_pos),$(value y_pos)"
-  if [ "$here" = "$last" ]; then
-    # Stuck in a corner: back off to the east or the south, differently each time.
-    if [ $((round % 2)) -eq 0 ]; then for key in d d d s; do hold "$key"; done
-    else for key in s s s d; do hold "$key"; done; fi
-  fi
-  last="$here"
 done
-[ -n "$crossed" ] || fail "the walk never crossed a chunk edge (last at $(value x_pos), $(value y_pos))"
+[ "$(value global_x),$(value global_y)" = "249,250" ] && [ "$(value x_pos),$(value y_pos)" = "0,0" ] ||
+  fail "the walk did not end at (0, 0) of chunk 249, 250 (at $(value x_pos), $(value y_pos) of $(value global_x), $(value global_y))"
 shot first_run
 save_game
 cp dat/eid/save.eid saved_in_first_run.eid
@@ -135,6 +91,7 @@ stop_game
 tail -n +"$lines_before" game_output.txt >second_run.txt
 if grep -q "Cannot continue" second_run.txt; then fail "the save was refused: $(grep 'Cannot continue' second_run.txt)"; fi
 if grep -q "Deleted:" second_run.txt; then fail "continuing deleted chunk files"; fi
+grep -q "Save complete" second_run.txt || fail "the continued game was not saved at the end of the run"
 
 # The shutdown saved the continued game: it is the same world, carrying the same things.
 for key in x_pos y_pos biomes seed global_x global_y items savedRecipes; do

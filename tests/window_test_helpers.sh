@@ -1,5 +1,6 @@
-# What the whole-program window tests share; sourced by them. `game_folder FOLDER` makes a fresh
-# folder of the game's data below the working directory and enters it.
+# What the whole-program window tests share; sourced by them, with $game (the program),
+# $source_dir and $world_maker (make_test_world) set. `game_folder FOLDER` makes a fresh folder of
+# the game's data below the working directory and enters it.
 
 game_folder() {
   rm -rf "$1" && mkdir -p "$1/dat/eid" && cd "$1" || exit 1
@@ -7,6 +8,14 @@ game_folder() {
   ln -s "$source_dir/dat/fonts" dat/fonts
   ln -s "$source_dir/dat/sounds" dat/sounds
   cp -R "$source_dir/res" res
+}
+
+# The world made for the tests (tests/window_test_world.h) in place of the folder's saved game and
+# chunk files: open ground, the saved player in a corner where no creature can come beside them,
+# and "Continue Game" starts there.
+test_world() {
+  rm -rf dat/map dat/eid/save.eid
+  "$world_maker" >>world_maker_output.txt 2>&1 || fail "the test world could not be written"
 }
 
 pid=""
@@ -77,4 +86,66 @@ stop_game() {
   status=$?
   pid=""
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# The value of a key of section $2 (default STATS) of a save document $3 (default the game's).
+value() {
+  sed -n "/^${2:-STATS} {/,/^}/p" "${3:-dat/eid/save.eid}" | grep "^$1 :" | tail -n 1 | sed 's/^[^:]*: *//; s/;$//'
+}
+
+# How many saves the game has reported complete so far.
+saves() { grep -c "Save complete" game_output.txt; }
+
+# The place of a window in the layout in use (the shipped one until the game has written its own),
+# moved by (dx, dy): x y.
+window_at() {
+  layout=imgui.ini
+  [ -f "$layout" ] || layout=res/default_imgui.ini
+  awk -F'[=,]' -v window="[Window][$1]" -v dx="$2" -v dy="$3" \
+    '$0 == window { s = 1; next } s && /^Pos=/ { print $2 + dx, $3 + dy; exit }' "$layout"
+}
+
+# "Save Game" in the settings window; returns once the game says the save is complete. The
+# settings window opens over other lit windows, so the log, not the screen, tells that it worked.
+# The key latch holds one key at a time, so on a loaded machine an Escape can be lost: a try that
+# saves nothing toggles the window once more and clicks again.
+save_game() {
+  before=$(saves)
+  # "Save Game" is the settings window's first line, wherever the layout puts the window.
+  place=$(window_at Settings 40 32)
+  for try in 1 2 3 4 5 6; do
+    hold Escape
+    sleep 0.5
+    click $place
+    if poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]"; then
+      hold Escape
+      sleep 0.5
+      return 0
+    fi
+  done
+  fail "\"Save Game\" did not save"
+}
+
+# Holds the world still through the debug window's tick rate, a day and more between updates (the
+# player still walks), for steps that must not meet a moving creature. A missed click would leave
+# the rate as it was, or set the field's 0 (an update every frame), so the hold is proved: two saves
+# with time passing between them (and frames, each of which would make an overdue update) keep the
+# same time of day.
+hold_world_still() {
+  for try in 1 2 3; do
+    hold p
+    poll 30 title_bar_active $(window_at "Debug Window" 196 4) 150 || fail "P did not open the debug window"
+    click $(window_at "Debug Window" 106 207)   # "New Tickrate"
+    xdotool key ctrl+a
+    xdotool type --delay 120 "100000"
+    click $(window_at "Debug Window" 73 233)    # "Change Tickrate"
+    hold p
+    poll 30 title_bar_gone $(window_at "Debug Window" 196 4) 150 || fail "the debug window did not close"
+    save_game
+    held_at=$(value time)
+    sleep 1
+    save_game
+    [ "$(value time)" = "$held_at" ] && return 0
+  done
+  fail "the debug window's tick rate did not hold the world still"
 }

@@ -21,7 +21,9 @@ Tile placed(const char* name, int32_t x, int32_t y) {
   return tile;
 }
 
-void buildWall(Chunk& chunk, int32_t x, int32_t y) { chunk.tiles[tileIndex(x, y)] = placed("TILE_STONE", x, y); }
+// Trees, not stone: the walk to the second corner passes over one of its walls, and a stone tile
+// entered is a cave entrance.
+void buildWall(Chunk& chunk, int32_t x, int32_t y) { chunk.tiles[tileIndex(x, y)] = placed("TILE_TREE_BASE", x, y); }
 
 // The walls that shelter local (0, 0) of `corner`: those beside it, and the tiles of the chunks
 // above and to the left from which a creature would cross onto them.

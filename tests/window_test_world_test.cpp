@@ -47,7 +47,8 @@ TEST_F(TestWorldTest, ContinuesInTheFirstShelterAmongChunksOfOpenGround) {
   EXPECT_EQ(saved->landSeed, caves_test::kTestWorldLandSeed);
   EXPECT_EQ(saved->biomeSeed, caves_test::kTestWorldBiomeSeed);
 
-  // Every chunk within reach is on disk, grass to walk on but for the two shelters' walls.
+  // Every chunk within reach is on disk, grass to walk on but for the two shelters' walls of
+  // trees (none of them a cave entrance, which would take the walk over them underground).
   World world;
   int walls = 0;
   const int32_t reach = caves_test::kTestWorldReach;
@@ -62,6 +63,7 @@ TEST_F(TestWorldTest, ContinuesInTheFirstShelterAmongChunksOfOpenGround) {
       for (const Tile& tile : chunk.tiles) {
         if (!tile.walkable) {
           ++walls;
+          EXPECT_EQ(tile.id, makeTile("TILE_TREE_BASE").id);
           continue;
         }
         EXPECT_EQ(tile.id, makeTile("TILE_GRASS").id);
