@@ -7,6 +7,7 @@
 #include "game/caves.h"
 #include "game/console.h"
 #include "game/rules/action_log.h"
+#include "game/screens/window_widgets.h"
 #include "vestrel/audio.h"
 
 namespace {
@@ -99,7 +100,7 @@ void Caves::applyDirectionKeys(const std::function<bool(int)>& keyDown) {
     selectingDirection = true;
   } else if (keyDown(GLFW_KEY_F)) {
     flashlightOn = !flashlightOn;
-    vestrel::playSound(soundEffects["click"]);
+    playSoundEffect(*this, "click");
   }
 }
 

@@ -85,6 +85,16 @@ TEST_F(KeysTest, WhilePlayingMDoesNothingAndTheWindowKeysToggle) {
   }
 }
 
+// The flashlight's click is looked up, not made: a table without it stays as it is.
+TEST_F(KeysTest, TheFlashlightKeyWithoutAClickSoundAddsNoSound) {
+  play();
+  caves->soundEffects.erase("click");
+  press(GLFW_KEY_F);
+  EXPECT_TRUE(caves->flashlightOn);
+  EXPECT_EQ(caves->soundEffects.count("click"), 0u);
+  EXPECT_EQ(caves->soundEffects.size(), 7u);
+}
+
 TEST_F(KeysTest, WhileCraftingNoKeyActsNotEvenTheConsoleKey) {
   play();
   press(GLFW_KEY_C);
