@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class FrameRateApp : public vestrel::App {
     Clock::time_point start = Clock::now();
     caves.init();
     initSeconds = secondsSince(start);
+    // The same ground on every run: the engine seeds the draws from the clock, and the generator
+    // draws the moisture, trees and houses.
+    std::srand(1);
     caves.map->setup(1234, 5678);
     caves.world.freeView = true;
     caves.world.hour = 22.0f;

@@ -48,9 +48,12 @@ class FullScreensApp : public vestrel::App {
   vestrel::WindowProperties getWindowProperties() override { return Caves::windowProperties(); }
   void init() override {
     caves.init();
+    // The engine seeds the draws from the clock; fixed draws make the generated ground (its
+    // moisture, trees and house) the same on every run, as the seeds make its land.
+    std::srand(1);
     caves.map->setup(1234, 5678);
-    // The creatures spawned with the chunk differ from run to run (the engine seeds the draws
-    // from the clock), and the debug window lists each: the full screen brings its own.
+    // The creatures spawned with the chunk are replaced all the same, and the debug window lists
+    // each: the full screen brings its own.
     Chunk& chunk = *caves.map->getCurrentChunk();
     chunk.mobs.clear();
     caves_test::fillGameScreen(caves, chunk);
