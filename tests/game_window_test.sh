@@ -74,11 +74,16 @@ before=$(saves)
 click $(window_at Settings 40 32)  # "Save Game"
 poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" || fail "\"Save Game\" did not save"
 
-# A window moved just before the end keeps its new place: the layout is written at exit.
+# A window moved just before the end keeps its new place: the layout is written at exit. Stats is
+# dragged by its title bar; each step waits for a frame that shows it (the press focuses the
+# window, lighting its title bar; the bar then stands at the new place), so that a slow frame
+# cannot miss the press or the last move.
 xdotool mousemove 586 12; sleep 0.2
-xdotool mousedown 1; sleep 0.2
+xdotool mousedown 1
+poll 30 title_bar_active 560 6 150 || fail "the press on the Stats title bar was not seen"
 xdotool mousemove 636 54; sleep 0.3
-xdotool mousemove 656 74; sleep 0.3
+xdotool mousemove 656 74
+poll 30 title_bar_active 630 68 150 || fail "the Stats window did not follow the drag"
 xdotool mouseup 1; sleep 0.3
 
 rm dat/eid/save.eid

@@ -45,7 +45,7 @@ xdotool type --delay 120 "OLD_CLOTH"
 shown=""
 for try in 1 2 3 4 5 6; do
   click 200 199   # "BANDAGE"
-  if poll 10 area_lit 168 428 90 16; then shown=yes; break; fi
+  if poll 10 area_lit 168 428 90 16 0.2; then shown=yes; break; fi  # the "Craft Item" button
 done
 [ -n "$shown" ] || fail "the recipe was not shown"
 shot crafting

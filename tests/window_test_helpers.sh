@@ -39,11 +39,12 @@ poll() {
 
 shot() { import -window root "$1.png"; }
 
-# Whether the area (x y width height) of a fresh screenshot is lit: a window is drawn there.
+# Whether the area (x y width height) of a fresh screenshot is lit: a window is drawn there. A
+# fifth argument asks for more light than a window's background gives (about 0.056): a button.
 area_lit() {
   shot probe || return 1
   mean=$(/usr/bin/convert probe.png -crop "${3}x${4}+${1}+${2}" +repage -colorspace Gray -format "%[fx:mean]" info:)
-  awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }'
+  awk -v m="$mean" -v level="${5:-0.05}" 'BEGIN { exit !(m > level) }'
 }
 area_dark() { ! area_lit "$@"; }
 

@@ -9,7 +9,9 @@
 # The server keeps running as it is when its last client leaves (-noreset): by default it resets
 # then, and a client that connects during the reset (the game's second run, a test's next window,
 # the next xdotool call) is refused for as long as a busy machine takes to finish it. After two
-# minutes without a display number the server has hung.
+# minutes without a display number the server has hung. Keys do not repeat while held (a delay
+# of 65 s): tests hold keys for a moment, and on a loaded machine the release can come late
+# enough to type a letter twice or take an extra step.
 # The server and its authority file are gone when this script ends, whatever the command did.
 set -u
 
@@ -41,7 +43,7 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 xauth add :0 . "$cookie" 2>/dev/null || { echo "with_xvfb: xauth could not write $XAUTHORITY" >&2; exit 1; }
 
 : >"$work/display"
-Xvfb -displayfd 3 -screen 0 1340x720x24 -noreset -nolisten tcp -auth "$XAUTHORITY" \
+Xvfb -displayfd 3 -screen 0 1340x720x24 -noreset -ardelay 65535 -nolisten tcp -auth "$XAUTHORITY" \
   3>"$work/display" >"$work/server.log" 2>&1 &
 server=$!
 
