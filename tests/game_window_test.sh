@@ -80,10 +80,10 @@ poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" || f
 # cannot miss the press or the last move.
 xdotool mousemove 586 12; sleep 0.2
 xdotool mousedown 1
-poll 30 title_bar_active 560 6 150 || fail "the press on the Stats title bar was not seen"
+poll 30 title_bar_active 620 6 150 || fail "the press on the Stats title bar was not seen"
 xdotool mousemove 636 54; sleep 0.3
 xdotool mousemove 656 74
-poll 30 title_bar_active 630 68 150 || fail "the Stats window did not follow the drag"
+poll 30 title_bar_active 690 68 150 || fail "the Stats window did not follow the drag"
 xdotool mouseup 1; sleep 0.3
 
 rm dat/eid/save.eid
