@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -170,18 +171,22 @@ TEST_F(FirstRunLayoutTest, LeaveCaveComesToTheFrontAsTheCaveIsEntered) {
   expectButtonsUncovered({{"Debug##Default", "Leave Cave"}});
 }
 
+// The recipe with the most ingredients, found by a search.
 TEST_F(FirstRunLayoutTest, CraftingWithARecipeChosenShowsItAll) {
   fillGameScreen();
   show(2);
+  caves->world.loadRecipes();
   caves->craftingOpen = true;
-  caves->selectedRecipe = "CAMPFIRE";
-  caves->world.recipeBook.saveRecipe("CAMPFIRE");
+  caves->selectedRecipe = "SPEAR";
+  caves->world.recipeBook.saveRecipe("SPEAR");
+  std::snprintf(caves->recipeSearch, sizeof caves->recipeSearch, "%s", "ROCK");
+  ASSERT_EQ(caves->world.recipeBook.getIngredientLabels("SPEAR").size(), 3u);
   openHeader("Crafting", "Saved Recipes");
   openHeader("Crafting", "Search for Recipes");
   show(2);
   expectEveryWindowFits();
   expectButtonsUncovered({{"Crafting", "Craft Item"},
-                          {"Crafting", "Unsave CAMPFIRE Recipe"},
+                          {"Crafting", "Unsave SPEAR Recipe"},
                           {"Crafting", "Close Crafting Window"}});
 }
 
