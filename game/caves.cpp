@@ -31,6 +31,21 @@ void saveLayout() {
   if (path) ImGui::SaveIniSettingsToDisk(path);
 }
 
+// The windows of a new screen come to the front as they appear, over the windows that a key opened
+// and that stayed open across the change (a death, "Start", "Continue Game"): those are brought
+// forward again, the settings last.
+void bringKeyWindowsToFront(const Caves& caves, GameState drawn) {
+  const bool playing = drawn == GameState::Playing;
+  const std::pair<bool, const char*> windows[] = {
+      {playing && caves.equipmentOpen, "Equipment"},
+      {playing && caves.debugOpen, "Debug Window"},
+      {playing && caves.consoleOpen, "Console"},
+      {caves.settingsOpen, "Settings"},
+  };
+  for (const auto& [open, name] : windows)
+    if (open) ImGui::SetWindowFocus(name);
+}
+
 }  // namespace
 
 Caves::Caves() {
@@ -108,14 +123,14 @@ void Caves::shutdown() {
 void Caves::update() { applyFrame(vestrel::getKeyDown); }
 
 void Caves::imguiRender() {
+  // The screen drawn this frame: a button of it may switch to another one for the next frame.
+  const GameState drawn = gameState;
   drawSettingsWindow(*this);
-  switch (gameState) {
+  switch (drawn) {
     case GameState::Playing: drawGameScreen(*this); break;
     case GameState::Title: drawTitleScreen(*this); break;
     case GameState::MapGenerator: drawMapGenerator(*this); break;
   }
-  // The windows of a screen come to the front as they open; settings left open across a death or
-  // "Continue Game" would end up behind them, with "Save Game" out of sight.
-  if (gameState != screenDrawn && settingsOpen) ImGui::SetWindowFocus("Settings");
-  screenDrawn = gameState;
+  if (drawn != screenDrawn) bringKeyWindowsToFront(*this, drawn);
+  screenDrawn = drawn;
 }

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Makes "docs/game_screen_full.png" and "docs/cave_screen.png": screenshots, under Xvfb, of the
-# game screen at its fullest with the shipped layout, on the surface and in the cave. They are the
-# full screens test's window; the test keeps its screenshots where CAVES_SCREENSHOTS says.
+# Makes "docs/game_screen_full.png", "docs/settings_window.png", "docs/crafting_window.png",
+# "docs/title_screen.png", "docs/character_window.png" and "docs/cave_screen.png": screenshots,
+# under Xvfb, of the game screen at its fullest with the shipped layout (with the settings and the
+# console, with crafting, in the cave) and of the title screen. They are the full screens test's
+# window; the test keeps its screenshots where CAVES_SCREENSHOTS says.
 # tools/make_screenshots.sh [BUILD_DIR]: builds into BUILD_DIR (default build) first.
 set -e
 cd "$(dirname "$0")/.."
@@ -10,4 +12,5 @@ tools/build.sh "$dir" >/dev/null
 mkdir -p docs
 CAVES_SOURCE_DIR="$(pwd)" ALSOFT_DRIVERS=null CAVES_SCREENSHOTS="$(pwd)/docs" \
   tests/with_xvfb.sh "$dir/tests/gl_tests" --gtest_filter='FullScreensTest.*' >/dev/null
-echo "made docs/game_screen_full.png and docs/cave_screen.png"
+echo "made docs/game_screen_full.png, settings_window.png, crafting_window.png, title_screen.png," \
+  "character_window.png and cave_screen.png"

@@ -1,6 +1,7 @@
 #include "game/screens/crafting_windows.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <set>
 #include <string>
@@ -143,6 +144,9 @@ void collectButton(Caves& caves, Tile& tile) {
 void drawCraftingWindow(Caves& caves) {
   if (!caves.craftingOpen) return;
   ImGui::Begin("Crafting");
+  // No key acts while crafting, so its own button is the one way out: a window clicked meanwhile
+  // takes the keyboard but is drawn behind it.
+  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
   savedRecipesSection(caves);
   searchSection(caves);
   recipeSection(caves);

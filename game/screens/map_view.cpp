@@ -169,7 +169,9 @@ ImVec4 mapBackground(const World& world) {
 
 void drawMapWindow(Caves& caves) {
   ImGui::PushStyleColor(ImGuiCol_WindowBg, mapBackground(caves.world));
-  ImGui::Begin("Map");
+  // The map is the background of play: every other window stands in front of it, whichever was
+  // clicked or appeared last, so that none is lost behind it.
+  ImGui::Begin("Map", nullptr, ImGuiWindowFlags_NoBringToFrontOnFocus);
   replaceTopFont("main");
   MapGrid grid(caves);
   grid.drawTileLayer();

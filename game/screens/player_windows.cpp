@@ -234,7 +234,11 @@ void drawConsoleWindow(Caves& caves) {
 
 void drawActionLogWindow(Caves& caves) {
   ImGui::Begin("Action Log");
+  // The newest line arrives at the bottom: the log follows it while the player reads there, and
+  // stays put once the player has scrolled up to an older one.
+  const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
   for (const std::string& line : caves.world.actionLog) wrappedText(line);
+  if (atBottom) ImGui::SetScrollHereY(1.0f);
   ImGui::End();
 }
 

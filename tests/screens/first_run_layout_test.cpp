@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/console.h"
+#include "game/rules/action_log.h"
+#include "game/save_game.h"
 #include "tests/caves_fixture.h"
 #include "tests/screens/full_screen_state.h"
 #include "tests/screens/headless_imgui.h"
@@ -64,13 +68,23 @@ class FirstRunLayoutTest : public caves_test::CavesTest {
     }
   }
 
+  // Where `text` is drawn in the window or in one of its child windows (a list box).
+  bool findInWindow(const std::string& window, const std::string& text, ImVec2& at) const {
+    if (gui->findText(window, text, at)) return true;
+    ImGuiWindow* found = ImGui::FindWindowByName(window.c_str());
+    if (!found) return false;
+    for (ImGuiWindow* child : found->DC.ChildWindows)
+      if (gui->findText(child->Name, text, at)) return true;
+    return false;
+  }
+
   // The mouse on each button's caption finds the button's own window on top there.
   void expectButtonsUncovered(const std::vector<Button>& buttons) {
     show(2);
     for (const Button& button : buttons) {
       SCOPED_TRACE(button.window + ": " + button.caption);
       ImVec2 at;
-      if (!gui->findText(button.window, button.caption, at)) {
+      if (!findInWindow(button.window, button.caption, at)) {
         ADD_FAILURE() << "not drawn: " << gui->drawnText(button.window);
         continue;
       }
@@ -157,18 +171,22 @@ TEST_F(FirstRunLayoutTest, LeaveCaveComesToTheFrontAsTheCaveIsEntered) {
   expectButtonsUncovered({{"Debug##Default", "Leave Cave"}});
 }
 
+// The recipe with the most ingredients, found by a search.
 TEST_F(FirstRunLayoutTest, CraftingWithARecipeChosenShowsItAll) {
   fillGameScreen();
   show(2);
+  caves->world.loadRecipes();
   caves->craftingOpen = true;
-  caves->selectedRecipe = "CAMPFIRE";
-  caves->world.recipeBook.saveRecipe("CAMPFIRE");
+  caves->selectedRecipe = "SPEAR";
+  caves->world.recipeBook.saveRecipe("SPEAR");
+  std::snprintf(caves->recipeSearch, sizeof caves->recipeSearch, "%s", "ROCK");
+  ASSERT_EQ(caves->world.recipeBook.getIngredientLabels("SPEAR").size(), 3u);
   openHeader("Crafting", "Saved Recipes");
   openHeader("Crafting", "Search for Recipes");
   show(2);
   expectEveryWindowFits();
   expectButtonsUncovered({{"Crafting", "Craft Item"},
-                          {"Crafting", "Unsave CAMPFIRE Recipe"},
+                          {"Crafting", "Unsave SPEAR Recipe"},
                           {"Crafting", "Close Crafting Window"}});
 }
 
@@ -263,6 +281,191 @@ TEST_F(FirstRunLayoutTest, TheMapGeneratorLetsEveryColumnOfThePreviewBeSeen) {
   EXPECT_TRUE(preview->ScrollbarX) << "the columns beyond the window can be scrolled to";
   EXPECT_LE(preview->Pos.x + preview->Size.x, kWidth);
   EXPECT_LE(preview->Pos.y + preview->Size.y, kHeight);
+}
+
+// The windows that a key opens, left open across a death and "Start" or across "Continue Game":
+// the game's windows appear anew, and every open one stands in front of them, the map first.
+const std::vector<Button> kOpenAcrossAChangeOfScreen = {{"Console", "enter commands"},
+                                                        {"Settings", "Save Game"},
+                                                        {"Debug Window", "Change Tickrate"}};
+
+bool noKey(int) { return false; }
+
+TEST_F(FirstRunLayoutTest, WindowsLeftOpenAcrossADeathAndStartStandInFront) {
+  consoleInput[0] = '\0';
+  fillGameScreen();
+  caves->consoleOpen = caves->settingsOpen = true;
+  show(3);
+  caves->player->health = 0.0f;
+  caves->applyFrame(noKey);
+  ASSERT_EQ(caves->gameState, GameState::Title);
+  caves->characterCreation = true;
+  show(3);
+  ASSERT_TRUE(gui->clickText("Create your Character", "Start", [this] { caves->imguiRender(); }));
+  ASSERT_EQ(caves->gameState, GameState::Playing);
+  std::vector<Button> buttons = kOpenAcrossAChangeOfScreen;
+  buttons.push_back({"Equipment", "Unequip Hat"});
+  expectButtonsUncovered(buttons);
+}
+
+TEST_F(FirstRunLayoutTest, WindowsLeftOpenAcrossContinueGameStandInFront) {
+  consoleInput[0] = '\0';
+  World saved;
+  saved.map.landSeed = 3;
+  saved.map.biomeSeed = 4;
+  ASSERT_TRUE(saveWorld(saved, {}));
+  caves->consoleOpen = caves->settingsOpen = caves->debugOpen = caves->equipmentOpen = true;
+  show(3);
+  ASSERT_TRUE(gui->clickText("Menu", "Continue Game", [this] { caves->imguiRender(); }));
+  ASSERT_EQ(caves->gameState, GameState::Playing);
+  expectButtonsUncovered(kOpenAcrossAChangeOfScreen);
+}
+
+// No key acts while crafting, so only its own button leads out: a click on another window, even
+// one that a player has dragged over its place, must not hide it.
+TEST_F(FirstRunLayoutTest, CraftingStaysTheFrontWindowWhateverIsClicked) {
+  fillGameScreen();
+  caves->settingsOpen = true;
+  show(3);
+  caves->craftingOpen = true;
+  caves->selectedRecipe = "CAMPFIRE";
+  show(3);
+  const ImGuiWindow* crafting = ImGui::FindWindowByName("Crafting");
+  ASSERT_NE(crafting, nullptr);
+  // Each clicked window in turn stands with its title bar just above the crafting window and the
+  // rest of it over the crafting window's place.
+  const ImVec2 above(crafting->Pos.x, crafting->Pos.y - 24.0f);
+  for (const char* clicked : {"Settings", "Debug Window", "Stats", "Map"}) {
+    SCOPED_TRACE(clicked);
+    caves->debugOpen = std::string(clicked) == "Debug Window";  // it would stand over the others
+    show(2);
+    const ImVec2 home = ImGui::FindWindowByName(clicked)->Pos;
+    gui->frame([&] {
+      caves->imguiRender();
+      ImGui::SetWindowPos(clicked, above);
+    });
+    show(2);
+    gui->clickAt(ImVec2(above.x + 40.0f, above.y + 8.0f), [this] { caves->imguiRender(); });
+    ASSERT_NE(ImGui::GetCurrentContext()->NavWindow, nullptr);
+    EXPECT_STREQ(ImGui::GetCurrentContext()->NavWindow->Name, clicked) << "the click reached the window";
+    expectButtonsUncovered({{"Crafting", "Craft Item"}, {"Crafting", "Close Crafting Window"}});
+    gui->frame([&] {
+      caves->imguiRender();
+      ImGui::SetWindowPos(clicked, home);
+    });
+  }
+}
+
+// Windows used together, in whichever order they were opened or last clicked, keep each other's
+// buttons in sight: the settings with the console (saving while the world is held) and with the
+// debug window, the equipment with the inventory and the item in hand, crafting with the inventory.
+TEST_F(FirstRunLayoutTest, WindowsUsedTogetherKeepEachOthersButtonsInSight) {
+  struct Together {
+    std::vector<bool Caves::*> opened;  // in this order, after the always open windows
+    std::vector<Button> buttons;
+  };
+  const Button saveGame{"Settings", "Save Game"};
+  const Button freeView{"Settings", "Free View Enabled (Experimental)"};
+  const std::vector<Button> inventoryLines = {{"Inventory", "Canteen"}, {"Inventory", "Campfire"}};
+  const std::vector<Together> sets = {
+      {{&Caves::settingsOpen, &Caves::consoleOpen}, {saveGame, freeView, {"Console", "enter commands"}}},
+      {{&Caves::consoleOpen, &Caves::settingsOpen}, {saveGame, freeView, {"Console", "enter commands"}}},
+      {{&Caves::settingsOpen, &Caves::debugOpen},
+       {saveGame, freeView, {"Debug Window", "Change Tickrate"}, {"Debug Window", "New Tickrate"}}},
+      {{&Caves::debugOpen, &Caves::settingsOpen},
+       {saveGame, freeView, {"Debug Window", "Change Tickrate"}, {"Debug Window", "New Tickrate"}}},
+      {{&Caves::equipmentOpen},
+       {{"Equipment", "Unequip Hat"}, {"Equipment", "Unequip Weapon"}, inventoryLines[0], inventoryLines[1],
+        {"Current Item", "Use"}, {"Current Item", "Equip"}, {"Current Item", "Body (Self)"}}},
+      {{&Caves::craftingOpen},
+       {{"Crafting", "Craft Item"}, {"Crafting", "Close Crafting Window"}, inventoryLines[0], inventoryLines[1]}},
+  };
+  consoleInput[0] = '\0';
+  caves_test::fillGameScreen(*caves, addChunk());
+  caves->selectedTile = nullptr;
+  useCanteen();
+  caves->selectedRecipe = "CAMPFIRE";
+  show(3);
+  for (const Together& together : sets) {
+    std::string names;
+    for (const Button& button : together.buttons)
+      if (names.find(button.window) == std::string::npos) names += button.window + ", ";
+    SCOPED_TRACE(names);
+    for (bool Caves::*flag : together.opened) {
+      (*caves).*flag = true;
+      show(2);
+    }
+    expectButtonsUncovered(together.buttons);
+    // Then each in turn clicked last, as a player moving between them does.
+    std::vector<std::string> windows;
+    for (const Button& button : together.buttons)
+      if (std::find(windows.begin(), windows.end(), button.window) == windows.end()) windows.push_back(button.window);
+    for (const std::string& window : windows) {
+      SCOPED_TRACE("clicked last: " + window);
+      gui->frame([&] {
+        caves->imguiRender();
+        ImGui::SetWindowFocus(window.c_str());
+      });
+      expectButtonsUncovered(together.buttons);
+    }
+    for (bool Caves::*flag : together.opened) (*caves).*flag = false;
+    show(2);
+  }
+}
+
+// Half a help window beneath the equipment is neither read nor out of the way: the equipment,
+// opened over it, hides all of it.
+TEST_F(FirstRunLayoutTest, EquipmentOpensOverTheWholeHelpWindow) {
+  fillGameScreen();
+  caves->debugOpen = false;
+  show(3);
+  std::vector<float> rows;
+  for (const caves_test::DrawnGlyph& glyph : gui->glyphs("Help Menu"))
+    if (rows.empty() || glyph.pos.y > rows.back() + 1.0f) rows.push_back(glyph.pos.y);
+  ASSERT_GT(rows.size(), 10u);
+  const ImGuiWindow* help = ImGui::FindWindowByName("Help Menu");
+  ASSERT_NE(help, nullptr);
+  for (float y : rows) {
+    ImGui::GetIO().MousePos = ImVec2(help->Pos.x + 12.0f, y + 6.0f);
+    show();
+    ImGuiWindow* hovered = ImGui::GetCurrentContext()->HoveredWindow;
+    EXPECT_STREQ(hovered ? hovered->RootWindow->Name : "nothing", "Equipment") << "help line at " << y;
+  }
+  ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
+// Sixteen messages, more than the window holds: the newest is in sight, and stays so as more
+// arrive, unless the player has scrolled up to read an older one.
+TEST_F(FirstRunLayoutTest, TheActionLogKeepsItsNewestLineInSight) {
+  fillGameScreen();
+  const auto newestInSight = [this](const std::string& newest) {
+    show(3);
+    const ImGuiWindow* log = ImGui::FindWindowByName("Action Log");
+    ImVec2 at;
+    if (!log || !gui->findText("Action Log", newest, at)) return false;
+    return at.y >= log->InnerClipRect.Min.y && at.y + 16.0f <= log->InnerClipRect.Max.y;
+  };
+  for (int i = 1; i <= 16; ++i) {
+    pushMessage(caves->world.actionLog, "Message " + std::to_string(i) + ": you collect an item off the ground.");
+    EXPECT_TRUE(newestInSight("Message " + std::to_string(i) + ":")) << "after message " << i;
+  }
+  ImGuiWindow* log = ImGui::FindWindowByName("Action Log");
+  ASSERT_NE(log, nullptr);
+  ASSERT_GT(log->ScrollMax.y, 0.0f) << "sixteen long lines are more than the window shows";
+  gui->frame([&] {
+    caves->imguiRender();
+    ImGui::SetScrollY(log, 0.0f);
+  });
+  show(2);
+  pushMessage(caves->world.actionLog, "Message 17: you get stuck in the liquid.");
+  show(3);
+  EXPECT_EQ(log->Scroll.y, 0.0f) << "the line being read stays where it is";
+  gui->frame([&] {
+    caves->imguiRender();
+    ImGui::SetScrollY(log, log->ScrollMax.y);
+  });
+  pushMessage(caves->world.actionLog, "Message 18: you can't collect that.");
+  EXPECT_TRUE(newestInSight("Message 18:")) << "scrolled back down, it follows the newest again";
 }
 
 }  // namespace

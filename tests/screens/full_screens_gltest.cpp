@@ -1,12 +1,15 @@
 // The game screen at its fullest in a real window with the shipped layout and the game's own
-// fonts: on the surface (every window open, an item used, a chest picked) and in the cave with
-// "Leave Cave". Every window shows all of its content; a screenshot of each stays in the folder
-// that CAVES_SCREENSHOTS names (tools/make_screenshots.sh keeps them in docs/).
+// fonts: on the surface (every window open, an item used, a chest picked), with the settings and
+// the console open beside the debug window, with crafting, and in the cave with "Leave Cave"; and
+// the title screen with and without the character window. Every window shows all of its content;
+// a screenshot of each stays in the folder that CAVES_SCREENSHOTS names (tools/make_screenshots.sh
+// keeps them in docs/).
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -36,8 +39,29 @@ void openHeader(const char* window, const char* header) {
   if (found) found->StateStorage.SetInt(found->GetID(header), 1);
 }
 
+// "Save Game" while the world is held by the console, with the debug window's tick rate in sight.
+void openSettings(Caves& caves) { caves.settingsOpen = caves.consoleOpen = true; }
+
+// Crafting a campfire, a saved recipe found by its rock, with the inventory beside it.
+void openCrafting(Caves& caves) {
+  caves.settingsOpen = caves.consoleOpen = caves.debugOpen = caves.equipmentOpen = false;
+  caves.world.loadRecipes();
+  std::snprintf(caves.recipeSearch, sizeof caves.recipeSearch, "%s", "ROCK");
+  caves.craftingOpen = true;
+  caves.selectedRecipe = "CAMPFIRE";
+  caves.world.recipeBook.saveRecipe("CAMPFIRE");
+}
+
+void showTitle(Caves& caves) {
+  caves.craftingOpen = false;
+  caves.gameState = GameState::Title;
+}
+
+void showCharacterWindow(Caves& caves) { caves.characterCreation = true; }
+
 // The cave with the flashlight on, so that its first cells show.
 void enterCave(Caves& caves) {
+  caves.gameState = GameState::Playing;
   caves.world.enterCave();
   caves.world.freeView = false;
   caves.flashlightOn = true;
@@ -70,6 +94,8 @@ class FullScreensApp : public vestrel::App {
     if (frames == 3) {
       openHeader("Selected Block", "Container");
       openHeader("Selected Block", "Building Options");
+      openHeader("Crafting", "Saved Recipes");
+      openHeader("Crafting", "Search for Recipes");
     }
     if (frames == 20) {
       noteUnfitting(view);
@@ -97,7 +123,9 @@ class FullScreensApp : public vestrel::App {
   }
 
   Caves caves;
-  std::vector<View> views = {{"game_screen_full.png", nullptr, {}}, {"cave_screen.png", enterCave, {}}};
+  std::vector<View> views = {{"game_screen_full.png", nullptr, {}},  {"settings_window.png", openSettings, {}},
+                             {"crafting_window.png", openCrafting, {}}, {"title_screen.png", showTitle, {}},
+                             {"character_window.png", showCharacterWindow, {}}, {"cave_screen.png", enterCave, {}}};
   size_t current = 0;
   int frames = 0;
 };

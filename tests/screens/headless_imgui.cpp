@@ -82,9 +82,7 @@ void HeadlessImGui::loadFonts(const std::string& dataRoot) {
         io.Fonts->AddFontFromFileTTF(path.c_str(), props.fontSize, nullptr, vestrel::fontGlyphRanges());
   }
   io.Fonts->Build();
-  for (ImFont* loaded : io.Fonts->Fonts)
-    for (const ImFontGlyph& glyph : loaded->Glyphs)
-      if (glyph.Visible) glyphByUv[uvKey(ImVec2(glyph.U0, glyph.V0))] = {loaded, glyph.Codepoint};
+  reader = std::make_unique<GlyphReader>();
 
   vestrel::FontTable& engineFonts = vestrel::Engine::instance().window->fonts;
   previousEngineFonts = {engineFonts.begin(), engineFonts.end()};
@@ -150,7 +148,13 @@ bool HeadlessImGui::clickText(const std::string& window, const std::string& labe
   return true;
 }
 
-std::vector<DrawnGlyph> HeadlessImGui::glyphs(const std::string& window) const {
+GlyphReader::GlyphReader() {
+  for (ImFont* loaded : ImGui::GetIO().Fonts->Fonts)
+    for (const ImFontGlyph& glyph : loaded->Glyphs)
+      if (glyph.Visible) glyphByUv[uvKey(ImVec2(glyph.U0, glyph.V0))] = {loaded, glyph.Codepoint};
+}
+
+std::vector<DrawnGlyph> GlyphReader::glyphs(const std::string& window) const {
   std::vector<DrawnGlyph> found;
   ImDrawData* data = ImGui::GetDrawData();
   if (!data) return found;
@@ -173,7 +177,7 @@ std::vector<DrawnGlyph> HeadlessImGui::glyphs(const std::string& window) const {
   return found;
 }
 
-bool HeadlessImGui::findText(const std::string& window, const std::string& text, ImVec2& at) const {
+bool GlyphReader::findText(const std::string& window, const std::string& text, ImVec2& at) const {
   std::vector<DrawnGlyph> drawn = glyphs(window);
   std::string wanted = withoutBlanks(text);
   if (wanted.empty()) return false;
@@ -189,7 +193,7 @@ bool HeadlessImGui::findText(const std::string& window, const std::string& text,
   return true;
 }
 
-std::string HeadlessImGui::drawnText(const std::string& window) const {
+std::string GlyphReader::drawnText(const std::string& window) const {
   std::string joined;
   for (const DrawnGlyph& glyph : glyphs(window)) joined += glyph.text;
   return joined;

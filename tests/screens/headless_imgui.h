@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,28 @@ struct DrawnGlyph {
   ImU32 color = 0;   // the vertex colour, packed as Dear ImGui packs it
 
   ImVec4 colorF() const { return ImGui::ColorConvertU32ToFloat4(color); }
+};
+
+// The glyphs of the current context's font atlas, by the texture corner each quad starts at: reads
+// the draw data back as text, in a headless context or in the game's real window.
+class GlyphReader {
+ public:
+  // Indexes the atlas of the current context; its fonts must be built.
+  GlyphReader();
+
+  // Every glyph drawn in the last frame, in drawing order; only those of `window` when it is given.
+  std::vector<DrawnGlyph> glyphs(const std::string& window = "") const;
+  // Where the first run of glyphs spelling `text` (blanks ignored) starts; false when none.
+  bool findText(const std::string& window, const std::string& text, ImVec2& at) const;
+  // The texts of the glyphs of `window`, joined in drawing order.
+  std::string drawnText(const std::string& window) const;
+
+ private:
+  struct GlyphKey {
+    ImFont* font;
+    unsigned codepoint;
+  };
+  std::unordered_map<unsigned long long, GlyphKey> glyphByUv;  // packed (u0, v0) to glyph
 };
 
 class HeadlessImGui {
@@ -52,11 +75,13 @@ class HeadlessImGui {
   void pressKey(int glfwKey, const std::function<void()>& declare);
 
   // Every glyph drawn in the last frame, in drawing order; only those of `window` when it is given.
-  std::vector<DrawnGlyph> glyphs(const std::string& window = "") const;
+  std::vector<DrawnGlyph> glyphs(const std::string& window = "") const { return reader->glyphs(window); }
   // Where the first run of glyphs spelling `text` (blanks ignored) starts; false when none.
-  bool findText(const std::string& window, const std::string& text, ImVec2& at) const;
+  bool findText(const std::string& window, const std::string& text, ImVec2& at) const {
+    return reader->findText(window, text, at);
+  }
   // The texts of the glyphs of `window`, joined in drawing order.
-  std::string drawnText(const std::string& window) const;
+  std::string drawnText(const std::string& window) const { return reader->drawnText(window); }
   // Vertices of the last frame, all draw lists, or only those of `window`.
   int vertexCount(const std::string& window = "") const;
 
@@ -65,13 +90,9 @@ class HeadlessImGui {
   ImGuiContext* context = nullptr;
 
  private:
-  struct GlyphKey {
-    ImFont* font;
-    unsigned codepoint;
-  };
   void loadFonts(const std::string& dataRoot);
 
-  std::unordered_map<unsigned long long, GlyphKey> glyphByUv;  // packed (u0, v0) to glyph
+  std::unique_ptr<GlyphReader> reader;
   std::unordered_map<std::string, ImFont*> fonts;
   std::unordered_map<std::string, ImFont*> previousEngineFonts;
 };
