@@ -25,10 +25,12 @@ start_game
 shot title_screen
 
 click 600 190  # "New Game"
-poll 30 area_lit 545 252 430 14 || fail "\"New Game\" did not open the character window"
-click 790 390  # a colour in the picker
+# The character window's places are taken from the layout, wherever it puts the window.
+poll 30 area_lit $(window_at "Create your Character" 5 2) 430 14 ||
+  fail "\"New Game\" did not open the character window"
+click $(window_at "Create your Character" 250 140)  # a colour in the picker
 shot character_window
-click 570 632  # "Start"
+click $(window_at "Create your Character" 30 382)  # "Start"
 poll 30 area_lit 10 8 510 14 || fail "\"Start\" did not begin play: no map window"
 sleep 1
 shot game_start
