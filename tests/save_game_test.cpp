@@ -546,11 +546,49 @@ TEST_F(RejectedContinueTest, AMissingDamagedOrForeignSaveKeepsTheTitleAndEveryFi
   struct Case {
     const char* name;
     std::function<std::string(const std::string&)> document;  // null: no document at all
+    const char* why = "";  // what the red line says, after "Cannot continue: dat/eid/save.eid "
   };
   auto value = [](const char* key, const char* newValue) {
     return [=](const std::string& valid) { return withValue(valid, key, newValue); };
   };
+  auto replaced = [](std::string from, std::string to) {
+    return [=](const std::string& valid) {
+      std::string text = valid;
+      const size_t at = text.find(from);
+      return at == std::string::npos ? "'" + from + "' not found" : text.replace(at, from.size(), to);
+    };
+  };
+  const std::string nul(1, '\0');
   const std::vector<Case> cases = {
+      // Not well formed: each of these used to continue as if nothing were wrong.
+      {"last closing brace cut off", [](const std::string& valid) { return valid.substr(0, valid.rfind('}')); },
+       "is damaged: the section weapon has no closing \"}\""},
+      {"closing brace lost before a slot section", replaced("}\nweapon {", "weapon {"),
+       "is damaged: line 48 holds a header inside the section STATS"},
+      {"NUL byte after an entry", replaced("ticksUntilDry : 5;", "ticksUntilDry : 5;" + nul),
+       "is damaged: line 19 holds a NUL byte"},
+      {"NUL byte inside the seed", replaced("seed : 5678;", "seed : 56" + nul + "78;"),
+       "is damaged: line 35 holds a NUL byte"},
+      {"last entry of a section without its semicolon", replaced("heldLiquid : 0;\n}\nSETTINGS", "heldLiquid : 0\n}\nSETTINGS"),
+       "is damaged: line 22 holds an entry not ended by \";\" in the section ROCK"},
+      {"text outside every section", replaced("SETTINGS {", "saved by hand\nSETTINGS {"),
+       "is damaged: line 24 holds text outside every section"},
+      {"quote inside the item list", replaced("[ROCK,CANTEEN,CANTEEN]", "[ROCK,\"CANTEEN\",CANTEEN]"),
+       "is damaged: line 46 holds a double quote inside a list in the section STATS"},
+      {"slot name cut by a bracket", replaced("name : \"STICK\";", "name : \"ST]ICK\";"),
+       "is damaged: line 52 holds a \"]\" inside a quoted text in the section weapon"},
+      // A value with anything after its number.
+      {"seed with letters after it", value("seed", "5678abc"), "is damaged: STATS seed has text after its number"},
+      {"health with text after it", value("health", "87.5%"), "is damaged: STATS health has text after its number"},
+      {"row separator 2.5", value("ySep", "2.5"), "is damaged: SETTINGS ySep has text after its number"},
+      {"stack count with a word after it", value("count", "1 stick"),
+       "is damaged: the section CANTEEN holds a key without its value"},
+      {"stack count with letters after it", value("count", "1x"), "is damaged: CANTEEN count has text after its number"},
+      {"stack durability with text after it", replaced("durability : -1;", "durability : -1.5e1x;"),
+       "is damaged: CANTEEN durability has text after its number"},
+      {"slot durability 12.7", replaced("durability : 12;", "durability : 12.7;"),
+       "is damaged: weapon durability has text after its number"},
+      {"stack count beyond int32", value("count", "99999999999"), "is damaged: CANTEEN count is no integer"},
       {"no save", nullptr},
       {"empty file", [](const std::string&) { return std::string(); }},
       {"foreign document", [](const std::string&) { return std::string("TILES {\n\"#\" : [\"#\", 1];\n}\n"); }},
@@ -597,7 +635,7 @@ TEST_F(RejectedContinueTest, AMissingDamagedOrForeignSaveKeepsTheTitleAndEveryFi
     EXPECT_EQ(caves.gameState, GameState::Title);
     EXPECT_EQ(printed.find("Deleted:"), std::string::npos);
     EXPECT_EQ(loggedSince(logStart, "Cannot continue: dat/eid/save.eid"), 1);
-    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Cannot continue"), 1);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Cannot continue: dat/eid/save.eid " + test.why), 1);
     EXPECT_EQ(caves_test::readFile("dat/map/250_250.chunk"), "a chunk file of the saved world");
     EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), documentBefore);
     EXPECT_EQ(caves.world.map.chunkX, chunkXBefore);
