@@ -1,17 +1,24 @@
 #include "game/save_game.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/caves.h"
 #include "game/data/atomic_file.h"
 #include "game/rules/world.h"
+#include "game/screens/title_screen.h"
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
 #include "game/world/saved_world.h"
@@ -722,7 +729,8 @@ TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {
   writeFile("dat/eid/save.eid.tmp5", "half a document");
   saved.map.discardChunks();
   testing::internal::CaptureStdout();
-  deleteSavedWorld();
+  EXPECT_TRUE(deleteSaveDocument());
+  deleteMapFiles();
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(fs::exists("dat/eid/save.eid"));
   EXPECT_FALSE(fs::exists("dat/eid/save.eid.tmp5"));
@@ -730,6 +738,92 @@ TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {
   EXPECT_NE(printed.find("Deleted: "), std::string::npos);
   EXPECT_TRUE(fs::exists("dat/eid/tiles.eid"));
   EXPECT_FALSE(readSavedGame());
+}
+
+// Marks a file immutable (or not), as chattr +i does: then not even root can remove it. False where
+// the file system or the process's rights do not allow it.
+bool setImmutable(const std::string& path, bool immutable) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(descriptor);
+  return done;
+}
+
+// The bytes of every chunk file and of what is at the save's path (a file, or what a folder there
+// holds), by path.
+std::map<std::string, std::string> savedWorldFiles() {
+  std::map<std::string, std::string> files;
+  for (const char* root : {"dat/map", kSaveDocumentPath}) {
+    if (fs::is_regular_file(root)) files[root] = caves_test::readFile(root);
+    if (!fs::is_directory(root)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (entry.is_regular_file()) files[entry.path().string()] = caves_test::readFile(entry.path());
+  }
+  return files;
+}
+
+// "New Game" while the old save cannot be removed: the title stays, a red line says why, and the
+// old world is left whole, its chunk files on disk and its chunks in memory.
+TEST_F(SaveGameTest, NewGameThatCannotRemoveTheSaveChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<bool()> block;  // false when this machine cannot set the case up
+    std::function<void()> unblock;
+  };
+  const std::vector<Case> cases = {
+      {"immutable save", [] { return setImmutable(kSaveDocumentPath, true); },
+       [] { setImmutable(kSaveDocumentPath, false); }},
+      {"folder with a file in it at the save's path",
+       [] {
+         fs::remove(kSaveDocumentPath);
+         fs::create_directory(kSaveDocumentPath);
+         std::ofstream(std::string(kSaveDocumentPath) + "/inside") << "kept";
+         return true;
+       },
+       [] {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    fs::remove_all(kSaveDocumentPath);
+    fs::remove_all("dat/map");
+    Caves caves;
+    caves.world.map.chunkX = 250;
+    caves.world.map.chunkY = 250;
+    testing::internal::CaptureStdout();
+    caves.world.startGame(10, 10, 0.5f, 3, 4);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(saveWorld(caves.world, {}));
+    if (!test.block()) {
+      std::cout << "Skipped the case \"" << test.name << "\": it cannot be set up here.\n";
+      continue;
+    }
+    const std::map<std::string, std::string> filesBefore = savedWorldFiles();
+    ASSERT_EQ(filesBefore.size(), 10u);
+    const std::shared_ptr<Chunk> current = caves.world.map.getCurrentChunk();
+    size_t logStart = vestrel::logHistory.size();
+    testing::internal::CaptureStdout();
+    startNewGame(caves);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::map<std::string, std::string> filesAfter = savedWorldFiles();
+    test.unblock();
+
+    EXPECT_FALSE(caves.characterCreation);
+    EXPECT_EQ(caves.gameState, GameState::Title);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Could not delete the saved game dat/eid/save.eid: ",
+                          "No new game was started"),
+              1);
+    EXPECT_EQ(printed.find("Deleted:"), std::string::npos);
+    // Compared by path, so that a difference names the file rather than printing its bytes.
+    EXPECT_EQ(filesAfter.size(), filesBefore.size());
+    for (const auto& [path, bytes] : filesBefore) EXPECT_TRUE(filesAfter.count(path) && filesAfter.at(path) == bytes) << path;
+    EXPECT_EQ(caves.world.map.getCurrentChunk(), current);
+    EXPECT_EQ(caves.world.map.surfaceChunks.size(), 9u);
+    EXPECT_EQ(caves.world.map.landSeed, 3);
+  }
 }
 
 }  // namespace
