@@ -529,6 +529,37 @@ TEST_F(HandWrittenSaveTest, ImpossibleStackAndSlotValuesAreRepairedWithARedLine)
   }
 }
 
+// A saved stack that cannot be carried is left out with a red line that names it; the stacks
+// beside it come back.
+TEST_F(HandWrittenSaveTest, AStackThatCannotBeCarriedIsSkippedWithARedLine) {
+  struct Case {
+    const char* name;
+    const char* items;
+    const char* sections;
+    const char* line;
+  };
+  const std::string stick = itemSection(EquipSlot::None, "STICK", "");
+  const std::vector<Case> cases = {
+      {"count 0", "STICK,ROCK", "ROCK {\ncount : 0;\n}\n", "Skipped a saved stack of 'ROCK': its count 0 is below 1."},
+      {"count -3", "STICK,ROCK", "ROCK {\ncount : -3;\n}\n", "Skipped a saved stack of 'ROCK': its count -3 is below 1."},
+      {"closing brace in the id", "STICK,RO}CK", "", "Skipped a saved stack of 'RO}CK': an id holds no quote or brace."},
+      {"opening brace in the id", "STICK,{ROCK", "", "Skipped a saved stack of '{ROCK': an id holds no quote or brace."},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    writeSave(test.items, "", stick + test.sections);
+    size_t logStart = vestrel::logHistory.size();
+    std::optional<SavedGame> read = readSavedGame();
+    ASSERT_TRUE(read);
+    Inventory inventory;
+    inventory.loadFromSave(read->stats, read->document);
+    ASSERT_EQ(inventory.items.size(), 1u);
+    EXPECT_EQ(inventory.items[0].id, "STICK");
+    EXPECT_EQ(inventory.labels.size(), 1u);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + test.line), 1);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Saves that cannot be continued
 
