@@ -24,6 +24,7 @@
 #include "game/world/saved_world.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/log.h"
+#include "vestrel/vestrel.h"
 
 namespace fs = std::filesystem;
 
@@ -318,13 +319,95 @@ TEST_F(SaveGameTest, EverySectionComesBackThroughASaveAndAContinue) {
   EXPECT_EQ(items[2].heldLiquid, Liquid::None);
   EXPECT_FLOAT_EQ(items[2].liquidAmount, definition("CANTEEN").liquidAmount);
   EXPECT_FLOAT_EQ(items[2].durability, -1.0f);
-  // Plain names until an amount next changes.
-  EXPECT_EQ(world.inventory.labels, (std::vector<std::string>{"Rock", "Canteen", "Canteen"}));
+  // Every line shows its stack's count.
+  EXPECT_EQ(world.inventory.labels, (std::vector<std::string>{"Rock x 3", "Canteen", "Canteen"}));
 
   ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Weapon), 1u);
   EXPECT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).id, "STICK");
   EXPECT_FLOAT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).durability, 12.0f);
   EXPECT_EQ(world.inventory.equipment.size(), 1u);
+}
+
+// Everything the game writes reads back: worlds played for a while in the rain from several seeds,
+// carrying a stack of every item, wearing what can be worn and with every recipe saved, are saved
+// and continued with no refusal, repair or skip, and come back as they were, each inventory line
+// showing its stack's count.
+TEST_F(SaveGameTest, EverySaveThatPlayWritesContinuesAsItWas) {
+  for (int32_t seed : {3, 11, 12345}) {
+    SCOPED_TRACE(seed);
+    fs::remove_all("dat/map");
+    fs::remove(kSaveDocumentPath);
+    World world;
+    world.map.chunkX = 250;
+    world.map.chunkY = 250;
+    testing::internal::CaptureStdout();
+    world.startGame(10, 10, 0.5f, seed, seed + 1);
+    testing::internal::GetCapturedStdout();
+    for (const auto& [id, item] : itemRegistry) world.inventory.addItems(id, seed % 7 + 1);
+    for (const auto& [id, item] : itemRegistry) {
+      if (item.equipType == EquipSlot::None || world.inventory.hasEquipped(item.equipType)) continue;
+      for (size_t n = 0; n < world.inventory.items.size(); ++n)
+        if (world.inventory.items[n].id == id) {
+          world.inventory.equip(static_cast<int32_t>(n));
+          break;
+        }
+    }
+    for (const auto& [name, recipe] : world.recipeBook.recipes) world.recipeBook.savedRecipes.insert(name);
+    world.map.setWeather(1);
+    for (int update = 0; update < 150; ++update) {
+      vestrel::Engine::instance().deltaTimeMs = world.tickInterval;
+      world.tick();
+    }
+    // A death sends the game to the title with health 100, and a save there keeps that.
+    if (world.player.health <= 0.0f) world.player.health = 100.0f;
+    ASSERT_TRUE(saveWorld(world, kKnownSettings));
+
+    size_t logStart = vestrel::logHistory.size();
+    std::optional<SavedGame> read = readSavedGame();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->document.malformed, "");
+    World continued;
+    startSavedGame(continued, *read);
+    EXPECT_EQ(loggedSince(logStart, vestrel::kRed), 0);
+    EXPECT_EQ(loggedSince(logStart, "Skipped"), 0);
+    const std::vector<Item>& before = world.inventory.items;
+    const std::vector<Item>& after = continued.inventory.items;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t n = 0; n < before.size(); ++n) {
+      SCOPED_TRACE(before[n].id);
+      EXPECT_EQ(after[n].id, before[n].id);
+      EXPECT_EQ(after[n].amount, before[n].amount);
+      EXPECT_EQ(after[n].coveredIn, before[n].coveredIn);
+      EXPECT_EQ(after[n].ticksUntilDry, before[n].ticksUntilDry);
+      EXPECT_EQ(after[n].initialTickTime, before[n].initialTickTime);
+      EXPECT_EQ(after[n].heldLiquid, before[n].heldLiquid);
+      EXPECT_EQ(after[n].durability, std::trunc(before[n].durability));
+    }
+    EXPECT_EQ(continued.inventory.labels, world.inventory.labels);
+    EXPECT_EQ(continued.inventory.equipment.size(), world.inventory.equipment.size());
+    for (const auto& [slot, item] : world.inventory.equipment)
+      EXPECT_TRUE(continued.inventory.isEquipped(slot, item.id)) << item.id;
+    EXPECT_EQ(continued.recipeBook.savedRecipes, world.recipeBook.savedRecipes);
+    EXPECT_EQ(continued.map.landSeed, seed);
+  }
+}
+
+// The line of a stack of four matches says so after "Continue Game", as it did before the save.
+TEST_F(SaveGameTest, AfterContinueEveryInventoryLineShowsItsStacksCount) {
+  World saved;
+  saved.map.landSeed = 1;
+  saved.map.biomeSeed = 2;
+  saved.inventory.addItems("MATCH", 4);
+  saved.inventory.addItems("BANDAGE", 1);
+  saved.inventory.addItems("ROCK", 2);
+  ASSERT_EQ(saved.inventory.labels, (std::vector<std::string>{"Match x 4", "Bandage", "Rock x 2"}));
+  ASSERT_TRUE(saveWorld(saved, {}));
+  Caves caves;
+  testing::internal::CaptureStdout();
+  caves.continueGame();
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(caves.gameState, GameState::Playing);
+  EXPECT_EQ(caves.world.inventory.labels, saved.inventory.labels);
 }
 
 TEST_F(SaveGameTest, AnEquippedCanteenKeepsItsWater) {

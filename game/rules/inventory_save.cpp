@@ -91,7 +91,7 @@ void Inventory::loadFromSave(const EidSection& stats, const EidDocument& documen
                    vestrel::kRed, -1);
       continue;
     }
-    labels.push_back(item.name);
+    labels.push_back(stackLabel(item));
     items.push_back(std::move(item));
   }
 }
