@@ -1,7 +1,9 @@
 #include "game/console.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "game/data/eid.h"
 #include "game/data/item.h"
@@ -16,10 +18,15 @@ namespace {
 // Tells the developer why a line did nothing; the line is then not stored.
 void refuse(const std::string& message) { vestrel::log(message, vestrel::kGrey, -1); }
 
-// The count or value of a command, or a refusal when the token is not an integer in range.
+// The count or value of a command: the integer at the start of the token, as long as the number
+// written there lies in the int32 range; a number beyond it is refused whether it is written with
+// digits alone or with decimals or an exponent ("-1e308" is no -1).
 bool readNumber(const std::string& token, int32_t& out) {
-  if (parseLeadingInt(token, out)) return true;
-  refuse("\"" + token + "\" is not a whole number.");
+  const double written = std::strtod(token.c_str(), nullptr);
+  const bool inRange = written >= std::numeric_limits<int32_t>::min() && written <= std::numeric_limits<int32_t>::max();
+  if (inRange && parseLeadingInt(token, out)) return true;
+  refuse("\"" + token + "\" is not a whole number from " + std::to_string(std::numeric_limits<int32_t>::min()) +
+         " to " + std::to_string(std::numeric_limits<int32_t>::max()) + ".");
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
 
 #include "game/caves.h"
@@ -200,14 +201,36 @@ bool saveWorld(const World& world, const SavedSettings& settings) {
 
 namespace {
 
+// Why a saved value is no number of its kind: missing, something else, or a number with text
+// after it (a NUL byte inside a seed, say, which would otherwise read as the digits before it).
+template <typename Number>
+std::string numberFault(const EidSection& section, const std::string& key, bool (*whole)(const std::string&, Number&),
+                        bool (*leading)(const std::string&, Number&), const char* kind) {
+  const auto found = section.values.find(key);
+  if (found == section.values.end()) return "is missing";
+  Number value{};
+  if (whole(found->second, value)) return "";
+  if (leading(found->second, value)) return "has text after its number";
+  return std::string("is no ") + kind;
+}
+
+std::string integerFault(const EidSection& section, const std::string& key) {
+  return numberFault<int32_t>(section, key, parseWholeInt, parseLeadingInt, "integer");
+}
+
+std::string realFault(const EidSection& section, const std::string& key) {
+  return numberFault<float>(section, key, parseWholeFloat, parseLeadingFloat, "number");
+}
+
 // Reads the values of one section into locals, noting the first that is missing or out of range.
 class CheckedSection {
  public:
   CheckedSection(const EidSection& section, std::string& problem) : section(section), problem(problem) {}
 
   int32_t integer(const std::string& key, int32_t lowest, int32_t highest) {
-    int32_t value = 0;
-    if (!parseLeadingInt(section.getString(key), value)) return refuse(key, "is missing or no integer");
+    const std::string fault = integerFault(section, key);
+    if (!fault.empty()) return refuse(key, fault);
+    const int32_t value = section.getInt(key);
     if (value < lowest || value > highest)
       return refuse(key, "lies outside " + std::to_string(lowest) + " to " + std::to_string(highest));
     return value;
@@ -237,9 +260,10 @@ class CheckedSection {
 
  private:
   float finite(const std::string& key) {
-    float value = 0.0f;
-    if (!parseLeadingFloat(section.getString(key), value) || !std::isfinite(value))
-      return refuse(key, "is missing or no finite number");
+    const std::string fault = realFault(section, key);
+    if (!fault.empty()) return refuse(key, fault);
+    const float value = section.getFloat(key);
+    if (!std::isfinite(value)) return refuse(key, "is no finite number");
     return value;
   }
 
@@ -251,6 +275,29 @@ class CheckedSection {
   const EidSection& section;
   std::string& problem;
 };
+
+// The numbers of the stack and slot sections, read later by the rules with the leading-number
+// getters, are checked whole here, so that a damaged value refuses the save instead of reading as
+// the digits before the damage. Each key is checked as the kind it is read as.
+void checkItemNumbers(const EidDocument& document, std::string& problem) {
+  static const std::set<std::string> stackIntegers = {"count", "coveredIn", "ticksUntilDry", "initialTickTime",
+                                                      "heldLiquid"};
+  static const std::set<std::string> slotIntegers = {"durability", "heldLiquid"};
+  std::set<std::string> slots;
+  for (EquipSlot slot : equipSlots) slots.insert(slotSectionName(slot));
+  for (const auto& [name, entries] : document.sections) {
+    if (name == "STATS" || name == "SETTINGS") continue;
+    const std::set<std::string>& integers = slots.count(name) ? slotIntegers : stackIntegers;
+    for (const auto& [key, value] : entries) {
+      const bool integer = integers.count(key) != 0;
+      if (!integer && key != "durability" && key != "liquidAmount") continue;
+      EidSection one;
+      one.values[key] = value;
+      const std::string fault = integer ? integerFault(one, key) : realFault(one, key);
+      if (!fault.empty() && problem.empty()) problem = name + " " + key + " " + fault;
+    }
+  }
+}
 
 void readStats(const EidSection& stats, SavedGame& saved, std::string& problem) {
   CheckedSection values(stats, problem);
@@ -326,12 +373,14 @@ std::optional<SavedGame> readSavedGame() {
   if (!std::filesystem::is_regular_file(status)) return refuseToContinue("is not a file");
   SavedGame saved;
   if (!readDocument(kSaveDocumentName, saved.document)) return refuseToContinue("cannot be read");
+  if (!saved.document.malformed.empty()) return refuseToContinue("is damaged: " + saved.document.malformed);
   EidSection settings;
   if (!saved.document.section("STATS", saved.stats) || !saved.document.section("SETTINGS", settings))
     return refuseToContinue("is no saved game (it lacks STATS or SETTINGS)");
   std::string problem;
   readStats(saved.stats, saved, problem);
   readSettings(settings, saved.settings, problem);
+  checkItemNumbers(saved.document, problem);
   if (!problem.empty()) return refuseToContinue("is damaged: " + problem);
   readEquipment(saved.document, saved);
   return saved;

@@ -56,6 +56,36 @@ TEST_F(ConsoleTest, SetReadsTheLeadingIntegerOfEachNeedAndRefusesWhatIsNotOne) {
   }
 }
 
+// A number beyond the int32 range is refused with one line, whether it is written with digits alone
+// or with decimals or an exponent, for a need and for a count alike; nothing changes and the line
+// is not stored.
+TEST_F(ConsoleTest, EveryNumberOutOfRangeIsRefusedTheSameWay) {
+  const char* const numbers[] = {"-1e308", "1e308", "1e10", "-2147483648.5", "2147483648", "-99999999999", "1e400"};
+  const char* const commands[] = {"set health ", "set thirst ", "set hunger ", "give STICK "};
+  for (const char* command : commands) {
+    for (const char* number : numbers) {
+      const std::string line = std::string(command) + number;
+      SCOPED_TRACE(line);
+      const std::string refusal =
+          "\"" + std::string(number) + "\" is not a whole number from -2147483648 to 2147483647.";
+      const int refusalsBefore = caves_test::countLogged(refusal);
+      world().player.health = world().player.thirst = world().player.hunger = 100;
+      history.clear();
+      runCommand(history, line, world());
+      EXPECT_EQ(world().player.health, 100);
+      EXPECT_EQ(world().player.thirst, 100);
+      EXPECT_EQ(world().player.hunger, 100);
+      EXPECT_EQ(carried("STICK"), 0);
+      EXPECT_EQ(history, Lines{});
+      EXPECT_EQ(caves_test::countLogged(refusal), refusalsBefore + 1);
+    }
+  }
+  // The extremes of the range itself are numbers like any other.
+  runCommand(history, "set health -2147483648 set thirst 2147483647", world());
+  EXPECT_EQ(world().player.health, -2147483648.0f);
+  EXPECT_EQ(world().player.thirst, 2147483647.0f);
+}
+
 TEST_F(ConsoleTest, GiveAddsOnlyDefinedIdsAndCapsHugeCounts) {
   ASSERT_NE(itemRegistry.find("STICK"), itemRegistry.end());
   runCommand(history, "give STICK 5", world());

@@ -1,22 +1,30 @@
 #include "game/save_game.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/caves.h"
 #include "game/data/atomic_file.h"
 #include "game/rules/world.h"
+#include "game/screens/title_screen.h"
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
 #include "game/world/saved_world.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/log.h"
+#include "vestrel/vestrel.h"
 
 namespace fs = std::filesystem;
 
@@ -311,13 +319,95 @@ TEST_F(SaveGameTest, EverySectionComesBackThroughASaveAndAContinue) {
   EXPECT_EQ(items[2].heldLiquid, Liquid::None);
   EXPECT_FLOAT_EQ(items[2].liquidAmount, definition("CANTEEN").liquidAmount);
   EXPECT_FLOAT_EQ(items[2].durability, -1.0f);
-  // Plain names until an amount next changes.
-  EXPECT_EQ(world.inventory.labels, (std::vector<std::string>{"Rock", "Canteen", "Canteen"}));
+  // Every line shows its stack's count.
+  EXPECT_EQ(world.inventory.labels, (std::vector<std::string>{"Rock x 3", "Canteen", "Canteen"}));
 
   ASSERT_EQ(world.inventory.equipment.count(EquipSlot::Weapon), 1u);
   EXPECT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).id, "STICK");
   EXPECT_FLOAT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).durability, 12.0f);
   EXPECT_EQ(world.inventory.equipment.size(), 1u);
+}
+
+// Everything the game writes reads back: worlds played for a while in the rain from several seeds,
+// carrying a stack of every item, wearing what can be worn and with every recipe saved, are saved
+// and continued with no refusal, repair or skip, and come back as they were, each inventory line
+// showing its stack's count.
+TEST_F(SaveGameTest, EverySaveThatPlayWritesContinuesAsItWas) {
+  for (int32_t seed : {3, 11, 12345}) {
+    SCOPED_TRACE(seed);
+    fs::remove_all("dat/map");
+    fs::remove(kSaveDocumentPath);
+    World world;
+    world.map.chunkX = 250;
+    world.map.chunkY = 250;
+    testing::internal::CaptureStdout();
+    world.startGame(10, 10, 0.5f, seed, seed + 1);
+    testing::internal::GetCapturedStdout();
+    for (const auto& [id, item] : itemRegistry) world.inventory.addItems(id, seed % 7 + 1);
+    for (const auto& [id, item] : itemRegistry) {
+      if (item.equipType == EquipSlot::None || world.inventory.hasEquipped(item.equipType)) continue;
+      for (size_t n = 0; n < world.inventory.items.size(); ++n)
+        if (world.inventory.items[n].id == id) {
+          world.inventory.equip(static_cast<int32_t>(n));
+          break;
+        }
+    }
+    for (const auto& [name, recipe] : world.recipeBook.recipes) world.recipeBook.savedRecipes.insert(name);
+    world.map.setWeather(1);
+    for (int update = 0; update < 150; ++update) {
+      vestrel::Engine::instance().deltaTimeMs = world.tickInterval;
+      world.tick();
+    }
+    // A death sends the game to the title with health 100, and a save there keeps that.
+    if (world.player.health <= 0.0f) world.player.health = 100.0f;
+    ASSERT_TRUE(saveWorld(world, kKnownSettings));
+
+    size_t logStart = vestrel::logHistory.size();
+    std::optional<SavedGame> read = readSavedGame();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->document.malformed, "");
+    World continued;
+    startSavedGame(continued, *read);
+    EXPECT_EQ(loggedSince(logStart, vestrel::kRed), 0);
+    EXPECT_EQ(loggedSince(logStart, "Skipped"), 0);
+    const std::vector<Item>& before = world.inventory.items;
+    const std::vector<Item>& after = continued.inventory.items;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t n = 0; n < before.size(); ++n) {
+      SCOPED_TRACE(before[n].id);
+      EXPECT_EQ(after[n].id, before[n].id);
+      EXPECT_EQ(after[n].amount, before[n].amount);
+      EXPECT_EQ(after[n].coveredIn, before[n].coveredIn);
+      EXPECT_EQ(after[n].ticksUntilDry, before[n].ticksUntilDry);
+      EXPECT_EQ(after[n].initialTickTime, before[n].initialTickTime);
+      EXPECT_EQ(after[n].heldLiquid, before[n].heldLiquid);
+      EXPECT_EQ(after[n].durability, std::trunc(before[n].durability));
+    }
+    EXPECT_EQ(continued.inventory.labels, world.inventory.labels);
+    EXPECT_EQ(continued.inventory.equipment.size(), world.inventory.equipment.size());
+    for (const auto& [slot, item] : world.inventory.equipment)
+      EXPECT_TRUE(continued.inventory.isEquipped(slot, item.id)) << item.id;
+    EXPECT_EQ(continued.recipeBook.savedRecipes, world.recipeBook.savedRecipes);
+    EXPECT_EQ(continued.map.landSeed, seed);
+  }
+}
+
+// The line of a stack of four matches says so after "Continue Game", as it did before the save.
+TEST_F(SaveGameTest, AfterContinueEveryInventoryLineShowsItsStacksCount) {
+  World saved;
+  saved.map.landSeed = 1;
+  saved.map.biomeSeed = 2;
+  saved.inventory.addItems("MATCH", 4);
+  saved.inventory.addItems("BANDAGE", 1);
+  saved.inventory.addItems("ROCK", 2);
+  ASSERT_EQ(saved.inventory.labels, (std::vector<std::string>{"Match x 4", "Bandage", "Rock x 2"}));
+  ASSERT_TRUE(saveWorld(saved, {}));
+  Caves caves;
+  testing::internal::CaptureStdout();
+  caves.continueGame();
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(caves.gameState, GameState::Playing);
+  EXPECT_EQ(caves.world.inventory.labels, saved.inventory.labels);
 }
 
 TEST_F(SaveGameTest, AnEquippedCanteenKeepsItsWater) {
@@ -522,6 +612,37 @@ TEST_F(HandWrittenSaveTest, ImpossibleStackAndSlotValuesAreRepairedWithARedLine)
   }
 }
 
+// A saved stack that cannot be carried is left out with a red line that names it; the stacks
+// beside it come back.
+TEST_F(HandWrittenSaveTest, AStackThatCannotBeCarriedIsSkippedWithARedLine) {
+  struct Case {
+    const char* name;
+    const char* items;
+    const char* sections;
+    const char* line;
+  };
+  const std::string stick = itemSection(EquipSlot::None, "STICK", "");
+  const std::vector<Case> cases = {
+      {"count 0", "STICK,ROCK", "ROCK {\ncount : 0;\n}\n", "Skipped a saved stack of 'ROCK': its count 0 is below 1."},
+      {"count -3", "STICK,ROCK", "ROCK {\ncount : -3;\n}\n", "Skipped a saved stack of 'ROCK': its count -3 is below 1."},
+      {"closing brace in the id", "STICK,RO}CK", "", "Skipped a saved stack of 'RO}CK': an id holds no quote or brace."},
+      {"opening brace in the id", "STICK,{ROCK", "", "Skipped a saved stack of '{ROCK': an id holds no quote or brace."},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    writeSave(test.items, "", stick + test.sections);
+    size_t logStart = vestrel::logHistory.size();
+    std::optional<SavedGame> read = readSavedGame();
+    ASSERT_TRUE(read);
+    Inventory inventory;
+    inventory.loadFromSave(read->stats, read->document);
+    ASSERT_EQ(inventory.items.size(), 1u);
+    EXPECT_EQ(inventory.items[0].id, "STICK");
+    EXPECT_EQ(inventory.labels.size(), 1u);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + test.line), 1);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Saves that cannot be continued
 
@@ -546,11 +667,49 @@ TEST_F(RejectedContinueTest, AMissingDamagedOrForeignSaveKeepsTheTitleAndEveryFi
   struct Case {
     const char* name;
     std::function<std::string(const std::string&)> document;  // null: no document at all
+    const char* why = "";  // what the red line says, after "Cannot continue: dat/eid/save.eid "
   };
   auto value = [](const char* key, const char* newValue) {
     return [=](const std::string& valid) { return withValue(valid, key, newValue); };
   };
+  auto replaced = [](std::string from, std::string to) {
+    return [=](const std::string& valid) {
+      std::string text = valid;
+      const size_t at = text.find(from);
+      return at == std::string::npos ? "'" + from + "' not found" : text.replace(at, from.size(), to);
+    };
+  };
+  const std::string nul(1, '\0');
   const std::vector<Case> cases = {
+      // Not well formed: each of these used to continue as if nothing were wrong.
+      {"last closing brace cut off", [](const std::string& valid) { return valid.substr(0, valid.rfind('}')); },
+       "is damaged: the section weapon has no closing \"}\""},
+      {"closing brace lost before a slot section", replaced("}\nweapon {", "weapon {"),
+       "is damaged: line 48 holds a header inside the section STATS"},
+      {"NUL byte after an entry", replaced("ticksUntilDry : 5;", "ticksUntilDry : 5;" + nul),
+       "is damaged: line 19 holds a NUL byte"},
+      {"NUL byte inside the seed", replaced("seed : 5678;", "seed : 56" + nul + "78;"),
+       "is damaged: line 35 holds a NUL byte"},
+      {"last entry of a section without its semicolon", replaced("heldLiquid : 0;\n}\nSETTINGS", "heldLiquid : 0\n}\nSETTINGS"),
+       "is damaged: line 22 holds an entry not ended by \";\" in the section ROCK"},
+      {"text outside every section", replaced("SETTINGS {", "saved by hand\nSETTINGS {"),
+       "is damaged: line 24 holds text outside every section"},
+      {"quote inside the item list", replaced("[ROCK,CANTEEN,CANTEEN]", "[ROCK,\"CANTEEN\",CANTEEN]"),
+       "is damaged: line 46 holds a double quote inside a list in the section STATS"},
+      {"slot name cut by a bracket", replaced("name : \"STICK\";", "name : \"ST]ICK\";"),
+       "is damaged: line 52 holds a \"]\" inside a quoted text in the section weapon"},
+      // A value with anything after its number.
+      {"seed with letters after it", value("seed", "5678abc"), "is damaged: STATS seed has text after its number"},
+      {"health with text after it", value("health", "87.5%"), "is damaged: STATS health has text after its number"},
+      {"row separator 2.5", value("ySep", "2.5"), "is damaged: SETTINGS ySep has text after its number"},
+      {"stack count with a word after it", value("count", "1 stick"),
+       "is damaged: the section CANTEEN holds a key without its value"},
+      {"stack count with letters after it", value("count", "1x"), "is damaged: CANTEEN count has text after its number"},
+      {"stack durability with text after it", replaced("durability : -1;", "durability : -1.5e1x;"),
+       "is damaged: CANTEEN durability has text after its number"},
+      {"slot durability 12.7", replaced("durability : 12;", "durability : 12.7;"),
+       "is damaged: weapon durability has text after its number"},
+      {"stack count beyond int32", value("count", "99999999999"), "is damaged: CANTEEN count is no integer"},
       {"no save", nullptr},
       {"empty file", [](const std::string&) { return std::string(); }},
       {"foreign document", [](const std::string&) { return std::string("TILES {\n\"#\" : [\"#\", 1];\n}\n"); }},
@@ -597,7 +756,7 @@ TEST_F(RejectedContinueTest, AMissingDamagedOrForeignSaveKeepsTheTitleAndEveryFi
     EXPECT_EQ(caves.gameState, GameState::Title);
     EXPECT_EQ(printed.find("Deleted:"), std::string::npos);
     EXPECT_EQ(loggedSince(logStart, "Cannot continue: dat/eid/save.eid"), 1);
-    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Cannot continue"), 1);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Cannot continue: dat/eid/save.eid " + test.why), 1);
     EXPECT_EQ(caves_test::readFile("dat/map/250_250.chunk"), "a chunk file of the saved world");
     EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), documentBefore);
     EXPECT_EQ(caves.world.map.chunkX, chunkXBefore);
@@ -684,7 +843,8 @@ TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {
   writeFile("dat/eid/save.eid.tmp5", "half a document");
   saved.map.discardChunks();
   testing::internal::CaptureStdout();
-  deleteSavedWorld();
+  EXPECT_TRUE(deleteSaveDocument());
+  deleteMapFiles();
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(fs::exists("dat/eid/save.eid"));
   EXPECT_FALSE(fs::exists("dat/eid/save.eid.tmp5"));
@@ -692,6 +852,92 @@ TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {
   EXPECT_NE(printed.find("Deleted: "), std::string::npos);
   EXPECT_TRUE(fs::exists("dat/eid/tiles.eid"));
   EXPECT_FALSE(readSavedGame());
+}
+
+// Marks a file immutable (or not), as chattr +i does: then not even root can remove it. False where
+// the file system or the process's rights do not allow it.
+bool setImmutable(const std::string& path, bool immutable) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(descriptor);
+  return done;
+}
+
+// The bytes of every chunk file and of what is at the save's path (a file, or what a folder there
+// holds), by path.
+std::map<std::string, std::string> savedWorldFiles() {
+  std::map<std::string, std::string> files;
+  for (const char* root : {"dat/map", kSaveDocumentPath}) {
+    if (fs::is_regular_file(root)) files[root] = caves_test::readFile(root);
+    if (!fs::is_directory(root)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (entry.is_regular_file()) files[entry.path().string()] = caves_test::readFile(entry.path());
+  }
+  return files;
+}
+
+// "New Game" while the old save cannot be removed: the title stays, a red line says why, and the
+// old world is left whole, its chunk files on disk and its chunks in memory.
+TEST_F(SaveGameTest, NewGameThatCannotRemoveTheSaveChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<bool()> block;  // false when this machine cannot set the case up
+    std::function<void()> unblock;
+  };
+  const std::vector<Case> cases = {
+      {"immutable save", [] { return setImmutable(kSaveDocumentPath, true); },
+       [] { setImmutable(kSaveDocumentPath, false); }},
+      {"folder with a file in it at the save's path",
+       [] {
+         fs::remove(kSaveDocumentPath);
+         fs::create_directory(kSaveDocumentPath);
+         std::ofstream(std::string(kSaveDocumentPath) + "/inside") << "kept";
+         return true;
+       },
+       [] {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    fs::remove_all(kSaveDocumentPath);
+    fs::remove_all("dat/map");
+    Caves caves;
+    caves.world.map.chunkX = 250;
+    caves.world.map.chunkY = 250;
+    testing::internal::CaptureStdout();
+    caves.world.startGame(10, 10, 0.5f, 3, 4);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(saveWorld(caves.world, {}));
+    if (!test.block()) {
+      std::cout << "Skipped the case \"" << test.name << "\": it cannot be set up here.\n";
+      continue;
+    }
+    const std::map<std::string, std::string> filesBefore = savedWorldFiles();
+    ASSERT_EQ(filesBefore.size(), 10u);
+    const std::shared_ptr<Chunk> current = caves.world.map.getCurrentChunk();
+    size_t logStart = vestrel::logHistory.size();
+    testing::internal::CaptureStdout();
+    startNewGame(caves);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::map<std::string, std::string> filesAfter = savedWorldFiles();
+    test.unblock();
+
+    EXPECT_FALSE(caves.characterCreation);
+    EXPECT_EQ(caves.gameState, GameState::Title);
+    EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Could not delete the saved game dat/eid/save.eid: ",
+                          "No new game was started"),
+              1);
+    EXPECT_EQ(printed.find("Deleted:"), std::string::npos);
+    // Compared by path, so that a difference names the file rather than printing its bytes.
+    EXPECT_EQ(filesAfter.size(), filesBefore.size());
+    for (const auto& [path, bytes] : filesBefore) EXPECT_TRUE(filesAfter.count(path) && filesAfter.at(path) == bytes) << path;
+    EXPECT_EQ(caves.world.map.getCurrentChunk(), current);
+    EXPECT_EQ(caves.world.map.surfaceChunks.size(), 9u);
+    EXPECT_EQ(caves.world.map.landSeed, 3);
+  }
 }
 
 }  // namespace

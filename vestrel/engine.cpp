@@ -115,7 +115,7 @@ void Engine::finishRun() {
   if (window->glfwWindow) glfwDestroyWindow(window->glfwWindow);
   window->glfwWindow = nullptr;
   glfwTerminate();
-  if (!writeLogHistory("output_log.txt")) std::printf("Could not write output_log.txt\n");
+  writeLogHistory("output_log.txt");
 }
 
 void Engine::update() {

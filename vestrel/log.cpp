@@ -1,8 +1,9 @@
 #include "vestrel/log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
+
+#include "vestrel/atomic_file.h"
 
 namespace vestrel {
 
@@ -31,11 +32,16 @@ void log(const char* message, const char* colour, int tag) {
 void log(int message, const char* colour, int tag) { log(std::to_string(message), colour, tag); }
 
 bool writeLogHistory(const std::string& path) {
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  if (!file) return false;
-  std::lock_guard<std::mutex> lock(logMutex());
-  for (const std::string& line : logHistory) file << line;
-  return static_cast<bool>(file);
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(logMutex());
+    for (const std::string& line : logHistory) text += line;
+  }
+  std::string error;
+  if (writeFileAtomically(path, text, error)) return true;
+  std::fprintf(stderr, "Could not write the log %s (%s); the one there is left as it was.\n", path.c_str(),
+               error.c_str());
+  return false;
 }
 
 }  // namespace vestrel

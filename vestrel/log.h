@@ -19,7 +19,9 @@ void log(const std::string& message, const char* colour, int tag);
 void log(const char* message, const char* colour, int tag);
 void log(int message, const char* colour, int tag);
 
-// Writes every line of logHistory back to back to the file; false when it cannot be written.
+// Writes every line of logHistory back to back to the file, replacing it whole or not at all. When
+// it cannot be written (a full disk, say) the file there is left as it was, a line on standard
+// error says why, and the result is false.
 bool writeLogHistory(const std::string& path);
 
 }  // namespace vestrel

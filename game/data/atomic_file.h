@@ -1,18 +1,20 @@
 #pragma once
 #include <string>
 
+#include "vestrel/atomic_file.h"
+
 // Replaces the file at `path` with `bytes` so that, whatever moment the program is killed or the
 // power fails, the path holds either the previous complete file or the new complete one: the
 // bytes go to a temporary file beside it ("<path>.tmp<N>"), which is flushed to disk, renamed
-// into place and its folder flushed after the rename. Makes the folder when it is missing.
-// False, with the reason in `error`, when any step fails; the temporary file is then removed.
-// A caller that writes several files into one folder may pass flushTheFolder false and call
-// flushFolder once after the last of them: each rename is durable from then on.
+// into place and its folder flushed after the rename (vestrel::writeFileAtomically). Makes the
+// folder when it is missing. False, with the reason in `error`, when any step fails; the
+// temporary file is then removed. A caller that writes several files into one folder may pass
+// flushTheFolder false and call flushFolder once after the last of them: each rename is durable
+// from then on.
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          bool flushTheFolder = true);
 
-// Makes the renames inside the folder durable; false, with the reason in `error`, when it cannot.
-bool flushFolder(const std::string& folder, std::string& error);
+using vestrel::flushFolder;
 
 // True for a name that writeFileAtomically gives its temporary files: it ends in ".tmp" and digits.
 bool isTemporaryFileName(const std::string& fileName);

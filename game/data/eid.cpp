@@ -52,28 +52,39 @@ bool readBody(const std::string& path, const std::string& section, std::string& 
 
 }  // namespace
 
-bool parseLeadingInt(const std::string& text, int32_t& out) {
+namespace {
+
+// The number at the start of the text; with `whole`, only when nothing follows it.
+bool parseInt(const std::string& text, int32_t& out, bool whole) {
   const char* start = text.c_str();
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(start, &end, 10);
-  if (end == start || errno == ERANGE || value < std::numeric_limits<int32_t>::min() ||
-      value > std::numeric_limits<int32_t>::max()) {
+  if (end == start || (whole && end != start + text.size()) || errno == ERANGE ||
+      value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
     return false;
   }
   out = static_cast<int32_t>(value);
   return true;
 }
 
-bool parseLeadingFloat(const std::string& text, float& out) {
+bool parseFloat(const std::string& text, float& out, bool whole) {
   const char* start = text.c_str();
   char* end = nullptr;
   errno = 0;
   const float value = std::strtof(start, &end);
-  if (end == start || (errno == ERANGE && std::isinf(value))) return false;
+  if (end == start || (whole && end != start + text.size()) || (errno == ERANGE && std::isinf(value)))
+    return false;
   out = value;
   return true;
 }
+
+}  // namespace
+
+bool parseLeadingInt(const std::string& text, int32_t& out) { return parseInt(text, out, false); }
+bool parseLeadingFloat(const std::string& text, float& out) { return parseFloat(text, out, false); }
+bool parseWholeInt(const std::string& text, int32_t& out) { return parseInt(text, out, true); }
+bool parseWholeFloat(const std::string& text, float& out) { return parseFloat(text, out, true); }
 
 std::string EidSection::getString(const std::string& key) const {
   const auto found = values.find(key);

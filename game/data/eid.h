@@ -44,3 +44,10 @@ bool parseLeadingInt(const std::string& text, int32_t& out);
 
 // Leading float of a text; false when there is none or it is out of the float range.
 bool parseLeadingFloat(const std::string& text, float& out);
+
+// The whole text as a base-10 integer (leading white space and a sign allowed, nothing after the
+// digits); false when anything follows the number or it is out of the int32 range.
+bool parseWholeInt(const std::string& text, int32_t& out);
+
+// The whole text as a float, nothing after the number; false otherwise or out of the float range.
+bool parseWholeFloat(const std::string& text, float& out);

@@ -12,6 +12,10 @@
 struct EidDocument {
   using Entries = std::vector<std::pair<std::string, std::string>>;  // key, raw value text
   std::map<std::string, Entries> sections;
+  // The first place where the text departs from what the writer writes (a NUL byte, a section
+  // without its closing "}", text outside every section, an entry not ended by ";", a quote in a
+  // list or a "]" in a quoted text); empty when there is none. The sections are read all the same.
+  std::string malformed;
 
   // The section as readSection reads it (the last value of a key wins); false when absent.
   bool section(const std::string& name, EidSection& out) const;

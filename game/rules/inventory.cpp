@@ -10,11 +10,11 @@
 const std::vector<EquipSlot> equipSlots = {EquipSlot::Weapon, EquipSlot::Hat,   EquipSlot::Shirt,
                                            EquipSlot::Pants,  EquipSlot::Boots, EquipSlot::Gloves};
 
-namespace {
-
 std::string stackLabel(const Item& stack) {
   return stack.amount == 1 ? stack.name : stack.name + " x " + std::to_string(stack.amount);
 }
+
+namespace {
 
 // An effect's value as a whole number, held to the int32 range.
 int32_t truncated(float value) {
@@ -79,11 +79,11 @@ void Inventory::addItem(Item item) {
         vestrel::log("The stack of " + stack->id + " is full at " + std::to_string(kMostPerStack) + ".",
                      vestrel::kYellow, __LINE__);
       stack->amount = static_cast<int32_t>(std::min<int64_t>(sum, kMostPerStack));
-      if (stack->amount != 0) labels[stack - items.begin()] = stack->name + " x " + std::to_string(stack->amount);
+      labels[stack - items.begin()] = stackLabel(*stack);
       return;
     }
   }
-  labels.push_back(item.name);
+  labels.push_back(stackLabel(item));
   items.push_back(std::move(item));
 }
 
@@ -107,10 +107,8 @@ void Inventory::removeEmpty() {
   size_t kept = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     if (items[i].amount < 1) continue;
-    if (kept != i) {
-      items[kept] = std::move(items[i]);
-      labels[kept] = std::move(labels[i]);
-    }
+    if (kept != i) items[kept] = std::move(items[i]);
+    labels[kept] = stackLabel(items[kept]);
     ++kept;
   }
   items.resize(kept);

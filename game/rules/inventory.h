@@ -18,6 +18,9 @@ extern const std::vector<EquipSlot> equipSlots;
 // The most units one addItems call adds; a larger count is cut to it.
 inline constexpr int32_t kMaxItemsPerAdd = 999;
 
+// The display line of a stack: its name, followed by " x " and its amount unless that is 1.
+std::string stackLabel(const Item& stack);
+
 // What the player carries: the stacks with one display line each, the equipment by slot and the
 // player's colour.
 class Inventory {
@@ -43,7 +46,8 @@ class Inventory {
   void breakEquipped(EquipSlot slot);
   bool isEquipped(EquipSlot slot, const std::string& id) const;
   bool hasEquipped(EquipSlot slot) const;
-  // Removes every stack whose amount is below 1.
+  // Removes every stack whose amount is below 1 and labels the others by their amounts: the step
+  // after amounts were changed on the stacks directly (crafting takes its ingredients so).
   void removeEmpty();
   // Takes one unit of the first stack of the id; true when that stack became empty and went.
   bool removeOne(const std::string& id);
@@ -59,12 +63,14 @@ class Inventory {
   bool applyEffect(int32_t mode, Item& item, Player& player);
 
   // Appends the stacks a saved game lists in its STATS section's `items`, each read from the
-  // item section of its id in the saved document, unmerged and labelled with its plain name.
-  // Ids without a definition are skipped, and values the rules cannot give are repaired, each
-  // with a log line.
+  // item section of its id in the saved document, unmerged and labelled by its amount. Ids
+  // without a definition and counts below 1 are skipped, and values the rules cannot give are
+  // repaired, each with a log line.
   void loadFromSave(const EidSection& stats, const EidDocument& document);
 
-  std::vector<std::string> labels;  // one display line per stack, in the order of items
+  // One display line per stack, in the order of items; every operation keeps each one equal to
+  // stackLabel of its stack, so that a line always shows its stack's true amount.
+  std::vector<std::string> labels;
   Rgb clothesColor = {0.0f, 0.0f, 0.0f};
   std::vector<Item> items;
   std::unordered_map<EquipSlot, Item> equipment;

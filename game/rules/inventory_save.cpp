@@ -70,6 +70,11 @@ void Inventory::loadFromSave(const EidSection& stats, const EidDocument& documen
   StackSections sections(document);
   for (const std::string& id : ids) {
     const EidSection& values = sections.next(id, stacksOfId[id]);
+    // The writer never saves such an id: it would end a token or a section of the document.
+    if (id.find_first_of("\"{}") != std::string::npos) {
+      vestrel::log("Skipped a saved stack of '" + id + "': an id holds no quote or brace.", vestrel::kRed, -1);
+      continue;
+    }
     const Item* definition = findItem(id);
     if (!definition) {
       vestrel::log("Skipped a saved stack of '" + id + "': no item has that id.", vestrel::kYellow, -1);
@@ -81,7 +86,12 @@ void Inventory::loadFromSave(const EidSection& stats, const EidDocument& documen
     }
     Item item = *definition;
     readStack(values, item, *definition);
-    labels.push_back(item.name);
+    if (item.amount < 1) {
+      vestrel::log("Skipped a saved stack of '" + id + "': its count " + std::to_string(item.amount) + " is below 1.",
+                   vestrel::kRed, -1);
+      continue;
+    }
+    labels.push_back(stackLabel(item));
     items.push_back(std::move(item));
   }
 }

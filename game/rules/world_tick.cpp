@@ -6,6 +6,7 @@
 #include "game/rules/creatures.h"
 #include "game/rules/dice.h"
 #include "game/rules/world.h"
+#include "game/world/chunk_file.h"
 #include "game/world/saved_world.h"
 #include "vestrel/vestrel.h"
 
@@ -30,7 +31,15 @@ double nowMs() {
 // ---------------------------------------------------------------------------------------------
 // Starting a game
 
-void World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed, int32_t biomeSeed) {
+bool World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed, int32_t biomeSeed) {
+  if (landSeed == -1) {
+    // A new world. The old save goes first, and while it cannot, nothing of the old world is
+    // touched. Then the old world's chunks must not outlive their files, or they would be written
+    // back and return in the new world.
+    if (!deleteSaveDocument()) return false;
+    map.discardChunks();
+    deleteMapFiles();
+  }
   biomeColors = {{{0.15f, 0.15f, 0.0f},
                   {0.0f, 0.1f, 0.15f},
                   {0.0f, 0.15f, 0.0f},
@@ -49,12 +58,6 @@ void World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed,
   vestrel::stopTrack("ambient_cave");
   map.weatherTicks = roll(586) + 15;
 
-  if (landSeed == -1) {
-    // A new world: the old world's chunks must not outlive their files, or they would be
-    // written back and return in the new world; its save document goes with them.
-    map.discardChunks();
-    deleteSavedWorld();
-  }
   tickInterval = tickSeconds * 1000.0f;
   rainInterval = tickInterval / 10.0f;
   player.x = x;
@@ -64,6 +67,7 @@ void World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed,
   map.inCave = false;
   pushMessage(actionLog, "Welcome to Quelvix! Press H to open the help menu.");
   vestrel::playTrack("dat/sounds/ambient12.wav", "ambient_day");
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

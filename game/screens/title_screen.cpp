@@ -40,8 +40,8 @@ void drawTitleScreen(Caves& caves) {
 }
 
 void startNewGame(Caves& caves) {
+  if (!caves.world.startGame(10, 10, 0.5f, -1, -1)) return;
   caves.clearSelection();
-  caves.world.startGame(10, 10, 0.5f, -1, -1);
   caves.characterCreation = true;
 }
 

@@ -6,8 +6,8 @@ class Caves;
 // character window "Create your Character".
 void drawTitleScreen(Caves& caves);
 
-// "New Game": a new world with fresh random seeds (the old chunk files go), then the
-// character window.
+// "New Game": a new world with fresh random seeds (the old save and chunk files go), then the
+// character window; while the old save cannot be removed, the title stays as it was.
 void startNewGame(Caves& caves);
 // "Start" in the character window: the starting kit, then play.
 void beginPlay(Caves& caves);

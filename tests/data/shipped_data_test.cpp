@@ -9,6 +9,7 @@
 
 #include "game/data/data_loading.h"
 #include "game/data/eid.h"
+#include "game/data/eid_document.h"
 #include "game/data/item.h"
 #include "game/data/tile.h"
 #include "game/rules/world.h"
@@ -184,6 +185,10 @@ TEST_F(ShippedDataTest, EveryFileIsWellFormed) {
       }
     }
     EXPECT_TRUE(open.empty()) << path << " ends inside " << open;
+    // The stricter reading that the saved game gets finds nothing wrong either.
+    EidDocument document;
+    EXPECT_TRUE(readDocument(fs::relative(path, "dat/eid").string(), document)) << path;
+    EXPECT_EQ(document.malformed, "") << path;
   }
 }
 

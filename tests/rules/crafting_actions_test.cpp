@@ -45,6 +45,18 @@ TEST_F(CraftingActionsTest, CraftTakesIngredientsAndGivesTheResult) {
   }
 }
 
+// Crafting takes its ingredients from the stacks directly; every line shows the new count after.
+TEST_F(CraftingActionsTest, EveryLineShowsItsStacksCountAfterCrafting) {
+  Inventory& inventory = world().inventory;
+  inventory.addItems("ROCK", 2);
+  inventory.addItems("STICK", 5);
+  int32_t index = 0;
+  ASSERT_TRUE(craftRecipe(world().recipeBook, inventory, "MATCH", index));
+  EXPECT_EQ(inventory.labels, (std::vector<std::string>{"Rock", "Stick x 4", "Match"}));
+  ASSERT_TRUE(craftRecipe(world().recipeBook, inventory, "MATCH", index));
+  EXPECT_EQ(inventory.labels, (std::vector<std::string>{"Stick x 3", "Match x 2"}));
+}
+
 TEST_F(CraftingActionsTest, SaveButtonTogglesTheSavedRecipe) {
   RecipeBook& book = world().recipeBook;
   EXPECT_EQ(saveButtonCaption(book, "MATCH"), "Save MATCH Recipe");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/rules/block_actions.h"
+
 #include "tests/rules/hands_fixture.h"
 
 namespace caves_test {
@@ -53,6 +55,26 @@ TEST_F(InventoryActionsTest, LastUnitLeavesTheListWhicheverWayItIsUsed) {
     EXPECT_EQ(world().inventory.labels.size(), 1u);
     EXPECT_EQ(index, 0);
   }
+}
+
+// Every line shows its stack's count: a stack of three taken whole from a corpse, then one of
+// them used with "Body (Self)" and another consumed from a second stack.
+TEST_F(InventoryActionsTest, EveryLineShowsItsStacksCountAfterTakingAndUsing) {
+  Inventory& inventory = world().inventory;
+  Item bandages = makeItem("BANDAGE");
+  bandages.amount = 3;
+  Item meat = makeItem("MEAT");
+  meat.amount = 2;
+  std::vector<Item> corpse = {bandages, meat};
+  ASSERT_TRUE(takeEntry(corpse, 0, inventory));
+  ASSERT_TRUE(takeEntry(corpse, 0, inventory));
+  EXPECT_EQ(inventory.labels, (std::vector<std::string>{"Bandage x 3", "Raw Meat x 2"}));
+  int32_t index = 0;
+  EXPECT_TRUE(useSelectedOnSelf(world(), inventory.labels[0], index));
+  EXPECT_EQ(inventory.labels, (std::vector<std::string>{"Bandage x 2", "Raw Meat x 2"}));
+  index = 1;
+  EXPECT_TRUE(consumeSelected(world(), inventory.labels[1], index).applied);
+  EXPECT_EQ(inventory.labels, (std::vector<std::string>{"Bandage x 2", "Raw Meat"}));
 }
 
 // The consume text is the consumed item's, even when its stack has gone before the message.

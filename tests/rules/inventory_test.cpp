@@ -110,7 +110,7 @@ TEST_F(InventoryTest, AStackableItemMergesIntoTheFirstStackOfItsIdOnly) {
   inventory.addItem(itemOf("ROCK", true));
   inventory.items.push_back(itemOf("STICK", true, 2));  // a second stick stack, as a save may hold
   inventory.labels.push_back("Stick x 2");
-  EXPECT_EQ(inventory.labels[0], "Stick") << "a new stack is labelled by its name, whatever its amount";
+  EXPECT_EQ(inventory.labels[0], "Stick x 3") << "a new stack is labelled by its amount";
   inventory.addItem(itemOf("STICK", true));
   EXPECT_EQ(inventory.items[0].amount, 4);
   EXPECT_EQ(inventory.labels[0], "Stick x 4");

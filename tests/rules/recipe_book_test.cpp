@@ -169,7 +169,7 @@ TEST_F(RecipeBookTest, SavedRecipesAreKeptInByteOrder) {
 // ---------------------------------------------------------------------------------------------
 // Crafting
 
-TEST_F(RecipeBookTest, CraftingTakesFromTheFirstStackOfEachIngredientAndLeavesItsLabel) {
+TEST_F(RecipeBookTest, CraftingTakesFromTheFirstStackOfEachIngredient) {
   book.addRecipe("CAMPFIRE", {{"STICK", 2}, {"ROCK", 1}});
   Inventory inventory;
   inventory.addItem(stackOf("STICK", 4));
@@ -177,10 +177,11 @@ TEST_F(RecipeBookTest, CraftingTakesFromTheFirstStackOfEachIngredientAndLeavesIt
   inventory.addItem(stackOf("STICK", 1));
   EXPECT_EQ(book.craft("CAMPFIRE", inventory.items), "CAMPFIRE");
   EXPECT_EQ(inventory.items[0].amount, 3);
-  EXPECT_EQ(inventory.labels[0], "STICK x 5") << "the label waits for the next inventory operation";
   EXPECT_EQ(inventory.items[1].amount, 0);
+  // What crafting does next: the emptied stack goes and every line is labelled by its count.
   inventory.removeEmpty();
   EXPECT_EQ(inventory.items.size(), 1u);
+  EXPECT_EQ(inventory.labels, (std::vector<std::string>{"STICK x 3"}));
 }
 
 TEST_F(RecipeBookTest, StacksOfOneIdAreNotAddedUp) {

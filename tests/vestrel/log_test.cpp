@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +59,45 @@ TEST_F(LogTest, EmptyHistoryWritesEmptyFileOverOldOne) {
 
 TEST_F(LogTest, UnwritableFileIsReported) {
   EXPECT_FALSE(vestrel::writeLogHistory("no_such_folder/output_log.txt"));
+}
+
+// A disk that fills up while the log is written: the write fails part way (here through the file
+// size limit, which holds for root too and gives the same short write as a full disk). The log of
+// the last run stays whole, and standard error says why.
+TEST_F(LogTest, AFailedWriteKeepsTheLastLogWholeAndSaysSo) {
+  const std::string lastLog = "[ Line 1 ]: the last run's log\n";
+  writeFile("output_log.txt", lastLog);
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 200; ++i) vestrel::log("a line of this run, number " + std::to_string(i), vestrel::kGrey, i);
+  testing::internal::GetCapturedStdout();
+  constexpr rlim_t kRoomLeft = 1024;  // less than the log, more than the line on standard error
+
+  testing::internal::CaptureStderr();
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit full = before;
+  full.rlim_cur = kRoomLeft;
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const bool written = vestrel::writeLogHistory("output_log.txt");
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previousHandler);
+  const std::string printed = testing::internal::GetCapturedStderr();
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(caves_test::readFile("output_log.txt"), lastLog);
+  EXPECT_NE(printed.find("Could not write the log output_log.txt ("), std::string::npos) << printed;
+  EXPECT_NE(printed.find("File too large"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("the one there is left as it was."), std::string::npos) << printed;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find("output_log.txt."), std::string::npos) << entry.path();
+  // Once there is room again, the whole log is written.
+  ASSERT_TRUE(vestrel::writeLogHistory("output_log.txt"));
+  EXPECT_EQ(caves_test::readFile("output_log.txt").size(), [] {
+    size_t size = 0;
+    for (const std::string& line : vestrel::logHistory) size += line.size();
+    return size;
+  }());
 }
 
 // Several threads logging at once: no line is torn or lost, and each thread's lines keep their order.
