@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <limits>
+#include <memory>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "game/caves.h"
 #include "game/data/atomic_file.h"
@@ -156,36 +160,57 @@ std::string fixedPoint(double value) {
   return text;
 }
 
+// What a save writes, taken from the world in one frame: the bytes of every file, so that the
+// world may go on changing, or end, while they are written.
+struct SaveSnapshot {
+  std::string document;
+  std::vector<std::pair<Position, std::string>> chunkFiles;  // in ascending order of position
+};
+
+SaveSnapshot takeSnapshot(const World& world, const SavedSettings& settings) {
+  SaveSnapshot snapshot;
+  snapshot.document = serialize(buildSaveDocument(world, settings));
+  snapshot.chunkFiles.reserve(world.map.surfaceChunks.size());
+  for (const auto& [position, chunk] : world.map.surfaceChunks)
+    snapshot.chunkFiles.emplace_back(position, encodeChunkFile(*chunk));
+  return snapshot;
+}
+
 // The chunk files first, the document last: once the document is in place every file it goes
 // with is complete. The first file that fails is named; nothing after it is written.
-std::string firstFailedWrite(const World& world, const SavedSettings& settings) {
-  std::string error;
-  // One flush of the chunk folder after the last rename makes all of them durable at once.
-  std::string chunkFolder;
-  for (const auto& [position, chunk] : world.map.surfaceChunks) {
-    if (!chunk->saveToFile(false)) return chunkFilePath(position);
-    chunkFolder = std::filesystem::path(chunkFilePath(position)).parent_path().string();
-  }
-  if (!chunkFolder.empty() && !flushFolder(chunkFolder, error)) {
-    vestrel::log("Could not write the chunk files: " + error, vestrel::kRed, 358);
-    return chunkFolder;
-  }
-  if (!writeFileAtomically(kSaveDocumentPath, serialize(buildSaveDocument(world, settings)), error)) {
-    vestrel::log(std::string("Could not write file ") + kSaveDocumentPath + ": " + error, vestrel::kRed, 358);
-    return kSaveDocumentPath;
+std::string firstFailedWrite(const SaveSnapshot& snapshot) {
+  std::string writing;
+  try {
+    std::string error;
+    // One flush of the chunk folder after the last rename makes all of them durable at once.
+    std::string chunkFolder;
+    for (const auto& [position, bytes] : snapshot.chunkFiles) {
+      writing = chunkFilePath(position);
+      if (!writeChunkFile(position, bytes, false)) return writing;
+      chunkFolder = std::filesystem::path(writing).parent_path().string();
+    }
+    writing = chunkFolder;
+    if (!chunkFolder.empty() && !flushFolder(chunkFolder, error)) {
+      vestrel::log("Could not write the chunk files: " + error, vestrel::kRed, 358);
+      return chunkFolder;
+    }
+    writing = kSaveDocumentPath;
+    if (!writeFileAtomically(kSaveDocumentPath, snapshot.document, error)) {
+      vestrel::log(std::string("Could not write file ") + kSaveDocumentPath + ": " + error, vestrel::kRed, 358);
+      return kSaveDocumentPath;
+    }
+  } catch (const std::exception& failure) {
+    // Nothing may escape a save thread: it would end the program.
+    vestrel::log("Could not write " + writing + ": " + failure.what(), vestrel::kRed, 358);
+    return writing.empty() ? std::string("the save") : writing;
   }
   vestrel::log(std::string("Wrote to file ") + kSaveDocumentPath, vestrel::kGreen, 358);
   return "";
 }
 
-}  // namespace
-
-bool saveWorld(const World& world, const SavedSettings& settings) {
-  const auto start = std::chrono::steady_clock::now();
-  vestrel::log("Now saving...", vestrel::kGrey, -1);
-  // A chunk that left the window may still be on its way to its file.
-  waitForPendingSaves();
-  const std::string failed = firstFailedWrite(world, settings);
+// The part of a save that runs on its save thread: true when every file was written.
+bool writeSnapshot(const SaveSnapshot& snapshot, std::chrono::steady_clock::time_point start) {
+  const std::string failed = firstFailedWrite(snapshot);
   if (!failed.empty()) {
     vestrel::log("Save failed: " + failed + " could not be written.", vestrel::kRed, 176);
     return false;
@@ -193,6 +218,23 @@ bool saveWorld(const World& world, const SavedSettings& settings) {
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   vestrel::log("Save complete in " + fixedPoint(took.count()) + "ms.", vestrel::kGreen, 176);
   return true;
+}
+
+}  // namespace
+
+std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
+  const auto start = std::chrono::steady_clock::now();
+  vestrel::log("Now saving...", vestrel::kGrey, -1);
+  auto snapshot = std::make_shared<const SaveSnapshot>(takeSnapshot(world, settings));
+  auto completion = std::make_shared<std::promise<bool>>();
+  std::future<bool> complete = completion->get_future();
+  std::vector<Position> chunks;
+  for (const auto& [position, bytes] : snapshot->chunkFiles) chunks.push_back(position);
+  // After every earlier write: an earlier save may still be writing, and a chunk that left the
+  // window may still be on its way to its file, which this save's document goes with as well.
+  startOrderedWrite(std::move(chunks), WriteOrder::AfterEveryWrite,
+                    [snapshot, completion, start] { completion->set_value(writeSnapshot(*snapshot, start)); });
+  return complete;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,6 +420,8 @@ void startSavedGame(World& world, const SavedGame& saved) {
 void Caves::saveGame() { saveWorld(world, {ySep, xDist, yDist, sfxSound, musicSound}); }
 
 void Caves::continueGame() {
+  // A save still being written (from the settings of the title screen) is read once complete.
+  waitForPendingSaves();
   std::optional<SavedGame> saved = readSavedGame();
   if (!saved) return;
   removeStrayTemporaries();

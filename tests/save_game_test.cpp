@@ -160,7 +160,7 @@ TEST_F(SaveGameTest, SavingWritesTheDocumentAndEveryLoadedChunkAndLeavesThemLoad
   marked->hasItem = true;
   marked->itemName = "ROCK";
   size_t logStart = vestrel::logHistory.size();
-  ASSERT_TRUE(saveWorld(world, kKnownSettings));
+  ASSERT_TRUE(saveWorld(world, kKnownSettings).get());
   EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), serialize(buildSaveDocument(world, kKnownSettings)));
   for (const auto& [position, chunk] : world.map.surfaceChunks) {
     EXPECT_TRUE(fs::exists(chunkFilePath(position))) << chunkFilePath(position);
@@ -188,7 +188,7 @@ TEST_F(SaveGameTest, SavingWaitsForTheChunksStillBeingWritten) {
   for (int32_t y = 249; y <= 251; ++y) leaving.push_back(world.map.surfaceChunks.at({249, y}));
   world.map.chunkX += 1;
   world.map.updateLoadedChunks();  // the western column leaves for its save threads
-  ASSERT_TRUE(saveWorld(world, {}));
+  ASSERT_TRUE(saveWorld(world, {}).get());
   for (const std::shared_ptr<Chunk>& chunk : leaving) {
     std::string bytes;
     for (const Tile& tile : chunk->tiles) makeTileSave(tile).write(bytes);
@@ -229,7 +229,7 @@ TEST_F(SaveGameTest, AFailedSaveIsReportedAndKeepsTheLastDocument) {
     writeFile("dat/eid/save.eid", "the last good save");
     test.block(*this);
     size_t logStart = vestrel::logHistory.size();
-    EXPECT_FALSE(saveWorld(world, kKnownSettings));
+    EXPECT_FALSE(saveWorld(world, kKnownSettings).get());
     EXPECT_EQ(loggedSince(logStart, "Save complete"), 0);
     EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Save failed: " + test.failedFile), 1);
     if (fs::is_regular_file("dat/eid/save.eid")) {
@@ -249,7 +249,7 @@ TEST_F(SaveGameTest, ASaveWhereTheDataFolderIsAFileFailsAndLeavesTheFile) {
   fs::remove_all("dat/eid");
   std::ofstream("dat/eid") << "in the way";
   size_t logStart = vestrel::logHistory.size();
-  EXPECT_FALSE(saveWorld(world, kKnownSettings));
+  EXPECT_FALSE(saveWorld(world, kKnownSettings).get());
   EXPECT_EQ(loggedSince(logStart, "Save complete"), 0);
   EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Save failed: dat/eid/save.eid"), 1);
   EXPECT_EQ(caves_test::readFile("dat/eid"), "in the way");
@@ -261,7 +261,7 @@ TEST_F(SaveGameTest, ASaveWhereTheDataFolderIsAFileFailsAndLeavesTheFile) {
 TEST_F(SaveGameTest, EverySectionComesBackThroughASaveAndAContinue) {
   World saved;
   setKnownState(saved);
-  ASSERT_TRUE(saveWorld(saved, kKnownSettings));
+  ASSERT_TRUE(saveWorld(saved, kKnownSettings).get());
 
   std::optional<SavedGame> read = readSavedGame();
   ASSERT_TRUE(read);
@@ -328,7 +328,7 @@ TEST_F(SaveGameTest, AnEquippedCanteenKeepsItsWater) {
   saved.inventory.equipment[EquipSlot::Weapon] = canteen;
   saved.map.landSeed = 1;
   saved.map.biomeSeed = 2;
-  ASSERT_TRUE(saveWorld(saved, {}));
+  ASSERT_TRUE(saveWorld(saved, {}).get());
   std::optional<SavedGame> read = readSavedGame();
   ASSERT_TRUE(read);
   World world;
@@ -649,7 +649,7 @@ TEST_F(SaveGameTest, ContinuingRemovesTheTemporaryFilesOfCutShortWrites) {
   World saved;
   saved.map.landSeed = 3;
   saved.map.biomeSeed = 4;
-  ASSERT_TRUE(saveWorld(saved, {}));
+  ASSERT_TRUE(saveWorld(saved, {}).get());
   writeFile("dat/map/250_250.chunk.tmp17", "half a chunk");
   writeFile("dat/eid/save.eid.tmp3", "half a document");
   writeFile("dat/map/notes.tmpx", "not ours");
@@ -665,7 +665,7 @@ TEST_F(SaveGameTest, ContinuingRemovesTheTemporaryFilesOfCutShortWrites) {
 TEST_F(SaveGameTest, NewGameDeletesTheSaveSoThatContinueCannotResumeTheOldWorld) {
   World world;
   world.startGame(10, 10, 0.5f, 3, 4);
-  ASSERT_TRUE(saveWorld(world, {}));
+  ASSERT_TRUE(saveWorld(world, {}).get());
   testing::internal::CaptureStdout();
   world.startGame(10, 10, 0.5f, -1, -1);
   testing::internal::GetCapturedStdout();
@@ -680,7 +680,7 @@ TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {
   saved.map.landSeed = 3;
   saved.map.biomeSeed = 4;
   saved.map.setup(3, 4);
-  ASSERT_TRUE(saveWorld(saved, {}));
+  ASSERT_TRUE(saveWorld(saved, {}).get());
   writeFile("dat/eid/save.eid.tmp5", "half a document");
   saved.map.discardChunks();
   testing::internal::CaptureStdout();

@@ -264,14 +264,18 @@ std::optional<std::string> existingChunkFile(Position chunk) {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-bool Chunk::saveToFile(bool flushTheFolder) const {
-  const std::string path = chunkFilePath({x, y});
+std::string encodeChunkFile(const Chunk& chunk) {
+  std::string bytes;
+  bytes.reserve(kChunkTiles * (kTileSaveFixedBytes + 12));  // 12: the name "NULL" and its length
+  for (const Tile& tile : chunk.tiles) makeTileSave(tile).write(bytes);
+  return bytes;
+}
+
+bool writeChunkFile(Position chunk, const std::string& bytes, bool flushTheFolder) {
+  const std::string path = chunkFilePath(chunk);
   std::string error;
   // Nothing may escape: on a chunk-save thread an exception would end the program.
   try {
-    std::string bytes;
-    bytes.reserve(kChunkTiles * (kTileSaveFixedBytes + 12));  // 12: the name "NULL" and its length
-    for (const Tile& tile : tiles) makeTileSave(tile).write(bytes);
     // The file at the path is always the previous complete file or the new one, even after a
     // kill or a power cut.
     if (writeFileAtomically(path, bytes, error, flushTheFolder)) return true;
@@ -280,6 +284,17 @@ bool Chunk::saveToFile(bool flushTheFolder) const {
   }
   vestrel::log("Could not write chunk file " + path + ": " + error, vestrel::kRed, -1);
   return false;
+}
+
+bool Chunk::saveToFile(bool flushTheFolder) const {
+  std::string bytes;
+  try {
+    bytes = encodeChunkFile(*this);
+  } catch (const std::exception& failure) {
+    vestrel::log("Could not write chunk file " + chunkFilePath({x, y}) + ": " + failure.what(), vestrel::kRed, -1);
+    return false;
+  }
+  return writeChunkFile({x, y}, bytes, flushTheFolder);
 }
 
 // ---------------------------------------------------------------------------------------------
