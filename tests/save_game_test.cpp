@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/caves.h"
@@ -253,6 +258,182 @@ TEST_F(SaveGameTest, ASaveWhereTheDataFolderIsAFileFailsAndLeavesTheFile) {
   EXPECT_EQ(loggedSince(logStart, "Save complete"), 0);
   EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Save failed: dat/eid/save.eid"), 1);
   EXPECT_EQ(caves_test::readFile("dat/eid"), "in the way");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save thread and its order
+
+// A write ordered before every save started after it, which holds them until it is released: the
+// saves are then still pending, however fast the disk is. Released at the latest when it ends.
+class HeldSaves {
+ public:
+  HeldSaves() {
+    startOrderedWrite({}, WriteOrder::AfterEveryWrite, [held = releasing.get_future().share()] { held.wait(); });
+  }
+  ~HeldSaves() {
+    if (opener.joinable()) opener.join();
+    release();
+  }
+
+  void release() {
+    if (!released.exchange(true)) releasing.set_value();
+  }
+  // Releases them from another thread after a pause, for a caller that blocks until they end.
+  void releaseSoon() {
+    opener = std::thread([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      release();
+    });
+  }
+  bool wereReleased() const { return released; }
+
+ private:
+  std::promise<void> releasing;
+  std::atomic<bool> released{false};
+  std::thread opener;
+};
+
+// The item name on tile (3, 4) of the chunk as its file holds it.
+std::string itemInFile(const Map& map, Position chunk) {
+  auto read = std::make_shared<Chunk>();
+  read->loadFromFile(chunk, map.terrainFields());
+  return read->getTile(3, 4)->itemName;
+}
+
+void putItem(Map& map, Position chunk, const std::string& name) {
+  Tile* tile = map.surfaceChunks.at(chunk)->getTile(3, 4);
+  tile->hasItem = true;
+  tile->itemName = name;
+}
+
+using namespace std::chrono_literals;
+
+// The click's frame takes what the save needs and goes on: the files are written afterwards.
+TEST_F(SaveGameTest, TheFrameDoesNotWaitForTheFilesOfItsSave) {
+  World world;
+  world.map.setup(11, 22);
+  HeldSaves held;
+  held.releaseSoon();
+  std::future<bool> saved = saveWorld(world, {});
+  EXPECT_FALSE(held.wereReleased()) << "the save waited for its files";
+  EXPECT_TRUE(saved.get());
+  EXPECT_TRUE(held.wereReleased());
+}
+
+// The save writes the world as it was in the frame of the click, though the world goes on or
+// ends (a death returns to the title, where the settings can save too) before the files are out.
+TEST_F(SaveGameTest, ASaveWritesTheWorldOfItsFrameThoughTheWorldChangesOrEndsAfterIt) {
+  auto world = std::make_unique<World>();
+  setKnownState(*world);
+  world->map.chunkX = 250;
+  world->map.chunkY = 250;
+  world->map.setup(11, 22);
+  putItem(world->map, {250, 250}, "SAVED");
+  const std::string document = serialize(buildSaveDocument(*world, kKnownSettings));
+  std::future<bool> saved;
+  {
+    HeldSaves held;
+    saved = saveWorld(*world, kKnownSettings);
+    putItem(world->map, {250, 250}, "CHANGED_AFTER_THE_CLICK");
+    world->player.health = 3.0f;
+    world.reset();
+  }
+  ASSERT_TRUE(saved.get());
+  EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), document);
+  EXPECT_EQ(itemInFile(Map(), {250, 250}), "SAVED");
+}
+
+// A crossing while the save is still writing: the chunks that leave the window are written after
+// the save's files of them, so their files hold them as they left, not as they were saved.
+TEST_F(SaveGameTest, AChunkThatLeavesDuringASaveKeepsItsNewerFile) {
+  World world;
+  world.map.setup(11, 22);
+  std::future<bool> saved;
+  {
+    HeldSaves held;
+    for (int32_t y = 249; y <= 251; ++y) putItem(world.map, {251, y}, "SAVED");
+    saved = saveWorld(world, {});
+    for (int32_t y = 249; y <= 251; ++y) putItem(world.map, {251, y}, "LEFT_AFTER_THE_SAVE");
+    world.map.chunkX -= 1;
+    world.map.updateLoadedChunks();  // the eastern column leaves for its chunk saves
+  }
+  ASSERT_TRUE(saved.get());
+  waitForPendingSaves();
+  for (int32_t y = 249; y <= 251; ++y) EXPECT_EQ(itemInFile(world.map, {251, y}), "LEFT_AFTER_THE_SAVE") << y;
+}
+
+// A second save while the first is still writing comes after it, though it has less to write
+// (the second world holds no chunk): the document ends as the second one took it, and the first
+// save is complete before it.
+TEST_F(SaveGameTest, TwoSavesInARowEndWithTheDocumentOfTheSecond) {
+  World world;
+  setKnownState(world);
+  world.map.chunkX = 250;
+  world.map.chunkY = 250;
+  world.map.setup(11, 22);
+  putItem(world.map, {250, 250}, "FIRST");
+  World later;
+  later.player.health = 12.0f;
+  std::future<bool> first;
+  std::future<bool> second;
+  {
+    HeldSaves held;
+    first = saveWorld(world, kKnownSettings);
+    second = saveWorld(later, kKnownSettings);
+  }
+  ASSERT_TRUE(second.get());
+  EXPECT_EQ(first.wait_for(0s), std::future_status::ready);
+  EXPECT_TRUE(first.get());
+  EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), serialize(buildSaveDocument(later, kKnownSettings)));
+  EXPECT_EQ(itemInFile(world.map, {250, 250}), "FIRST");
+}
+
+// "Continue Game" right after a save (from the title's settings) reads a chunk of that save only
+// once its file is written: here the chunk has no file before.
+TEST_F(SaveGameTest, AChunkIsReadOnlyOnceTheSaveWritingItIsComplete) {
+  World saved;
+  saved.map.setup(11, 22);
+  putItem(saved.map, {250, 250}, "SAVED");
+  HeldSaves held;
+  std::future<bool> complete = saveWorld(saved, {});
+  held.releaseSoon();
+  World continued;
+  continued.map.setup(11, 22);
+  EXPECT_TRUE(held.wereReleased()) << "the chunk was read before its save was written";
+  EXPECT_EQ(continued.map.surfaceChunks.at({250, 250})->getTile(3, 4)->itemName, "SAVED");
+  EXPECT_TRUE(complete.get());
+}
+
+// "Continue Game" while a save is still writing continues that save, not the one before it.
+TEST_F(SaveGameTest, ContinuingWaitsForTheSaveStillBeingWritten) {
+  World saved;
+  setKnownState(saved);
+  HeldSaves held;
+  std::future<bool> complete = saveWorld(saved, kKnownSettings);
+  held.releaseSoon();
+  Caves caves;
+  caves.continueGame();
+  EXPECT_TRUE(held.wereReleased());
+  EXPECT_EQ(caves.gameState, GameState::Playing);
+  EXPECT_FLOAT_EQ(caves.world.player.health, 87.5f);
+  EXPECT_TRUE(complete.get());
+}
+
+// The save at quit is complete, with its log line, when the application's shutdown returns.
+TEST_F(SaveGameTest, QuittingWhilePlayingReturnsOnlyOnceTheSaveIsComplete) {
+  Caves caves;
+  caves.world.map.setup(11, 22);
+  caves.gameState = GameState::Playing;
+  caves.world.player.health = 42.0f;
+  HeldSaves held;
+  held.releaseSoon();
+  size_t logStart = vestrel::logHistory.size();
+  caves.shutdown();
+  EXPECT_TRUE(held.wereReleased());
+  EXPECT_EQ(loggedSince(logStart, "Save complete in "), 1);
+  EXPECT_NE(caves_test::readFile("dat/eid/save.eid").find("health : 42.000000;"), std::string::npos);
+  for (const auto& [position, chunk] : caves.world.map.surfaceChunks)
+    EXPECT_TRUE(fs::is_regular_file(chunkFilePath(position))) << chunkFilePath(position);
 }
 
 // ---------------------------------------------------------------------------------------------
