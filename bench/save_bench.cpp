@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -31,25 +33,46 @@ void fillWorld(World& world, int64_t entries) {
   world.inventory.equipment[EquipSlot::Boots] = itemRegistry.at("LEATHER_BOOTS");
 }
 
-// The wall time of each timed part of an iteration, in milliseconds; reports the median, the
-// 99th percentile and the slowest, and hands each time to the benchmark.
+// The main thread's processor time so far, in milliseconds.
+double threadMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times the timed part of each iteration by the wall clock and by the thread's processor time
+// (which a busy machine does not stretch), hands the wall time to the benchmark and reports the
+// median, the 99th percentile and the slowest of both, in milliseconds.
 class SaveTimes {
  public:
-  void add(benchmark::State& state, std::chrono::steady_clock::duration took) {
-    const double ms = std::chrono::duration<double, std::milli>(took).count();
-    times.push_back(ms);
+  void start() {
+    wallStart = std::chrono::steady_clock::now();
+    cpuStart = threadMilliseconds();
+  }
+  void stop(benchmark::State& state) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    cpu.push_back(threadMilliseconds() - cpuStart);
+    wall.push_back(ms);
     state.SetIterationTime(ms / 1e3);
   }
   void report(benchmark::State& state) {
-    if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    state.counters["p50_ms"] = times[times.size() / 2];
-    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    state.counters["max_ms"] = times.back();
+    record(state, wall, "wall");
+    record(state, cpu, "cpu");
   }
 
  private:
-  std::vector<double> times;
+  static void record(benchmark::State& state, std::vector<double>& times, const std::string& clock) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters[clock + "_p50_ms"] = times[times.size() / 2];
+    state.counters[clock + "_p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters[clock + "_max_ms"] = times.back();
+  }
+
+  std::chrono::steady_clock::time_point wallStart;
+  double cpuStart = 0.0;
+  std::vector<double> wall;
+  std::vector<double> cpu;
 };
 
 // Before each save, untimed: with `afterACrossing` a step across a chunk edge (back and forth),
@@ -73,9 +96,9 @@ void BM_SaveGameFrame(benchmark::State& state, bool afterACrossing) {
   SaveTimes times;
   for (auto _ : state) {
     prepareSave(world, afterACrossing, step);
-    const auto start = std::chrono::steady_clock::now();
+    times.start();
     std::future<bool> saved = saveWorld(world, {});
-    times.add(state, std::chrono::steady_clock::now() - start);
+    times.stop(state);
     if (!saved.get()) state.SkipWithError("the save failed");
   }
   times.report(state);
@@ -95,9 +118,9 @@ void BM_SaveGameWhole(benchmark::State& state, bool afterACrossing) {
   SaveTimes times;
   for (auto _ : state) {
     prepareSave(world, afterACrossing, step);
-    const auto start = std::chrono::steady_clock::now();
+    times.start();
     if (!saveWorld(world, {}).get()) state.SkipWithError("the save failed");
-    times.add(state, std::chrono::steady_clock::now() - start);
+    times.stop(state);
   }
   times.report(state);
 }

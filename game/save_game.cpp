@@ -7,6 +7,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -167,12 +168,46 @@ struct SaveSnapshot {
   std::vector<std::pair<Position, std::string>> chunkFiles;  // in ascending order of position
 };
 
+// The buffers of finished saves, kept for the next one. Encoding into memory that is already in
+// use spares the frame the page faults of fresh memory, which on a busy machine cost more than
+// the encoding itself.
+class SpareBuffers {
+ public:
+  std::string take() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (buffers.empty()) return {};
+    std::string buffer = std::move(buffers.back());
+    buffers.pop_back();
+    return buffer;
+  }
+
+  void giveBack(SaveSnapshot& snapshot) {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& [position, bytes] : snapshot.chunkFiles)
+      if (buffers.size() < kKept) buffers.push_back(std::move(bytes));
+  }
+
+ private:
+  static constexpr size_t kKept = 9;  // one for each chunk file of a save
+  std::mutex mutex;
+  std::vector<std::string> buffers;
+};
+
+// Never destroyed: a save thread may hand its buffers back while the program ends.
+SpareBuffers& spareBuffers() {
+  static SpareBuffers* buffers = new SpareBuffers;
+  return *buffers;
+}
+
 SaveSnapshot takeSnapshot(const World& world, const SavedSettings& settings) {
   SaveSnapshot snapshot;
   snapshot.document = serialize(buildSaveDocument(world, settings));
   snapshot.chunkFiles.reserve(world.map.surfaceChunks.size());
-  for (const auto& [position, chunk] : world.map.surfaceChunks)
-    snapshot.chunkFiles.emplace_back(position, encodeChunkFile(*chunk));
+  for (const auto& [position, chunk] : world.map.surfaceChunks) {
+    std::string bytes = spareBuffers().take();
+    encodeChunkFile(*chunk, bytes);
+    snapshot.chunkFiles.emplace_back(position, std::move(bytes));
+  }
   return snapshot;
 }
 
@@ -225,7 +260,7 @@ bool writeSnapshot(const SaveSnapshot& snapshot, std::chrono::steady_clock::time
 std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
   const auto start = std::chrono::steady_clock::now();
   vestrel::log("Now saving...", vestrel::kGrey, -1);
-  auto snapshot = std::make_shared<const SaveSnapshot>(takeSnapshot(world, settings));
+  auto snapshot = std::make_shared<SaveSnapshot>(takeSnapshot(world, settings));
   auto completion = std::make_shared<std::promise<bool>>();
   std::future<bool> complete = completion->get_future();
   std::vector<Position> chunks;
@@ -233,7 +268,11 @@ std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
   // After every earlier write: an earlier save may still be writing, and a chunk that left the
   // window may still be on its way to its file, which this save's document goes with as well.
   startOrderedWrite(std::move(chunks), WriteOrder::AfterEveryWrite,
-                    [snapshot, completion, start] { completion->set_value(writeSnapshot(*snapshot, start)); });
+                    [snapshot, completion, start] {
+                      const bool saved = writeSnapshot(*snapshot, start);
+                      spareBuffers().giveBack(*snapshot);
+                      completion->set_value(saved);
+                    });
   return complete;
 }
 

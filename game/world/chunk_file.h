@@ -76,8 +76,9 @@ TileSave makeTileSave(const Tile& tile);
 // Fills one chunk cell from its record and from its definition (found by the record's id).
 void restoreTile(Tile& tile, const TileSave& record);
 
-// The bytes of the chunk's file, its 900 records in tile order.
-std::string encodeChunkFile(const Chunk& chunk);
+// Replaces `bytes` with the bytes of the chunk's file, its 900 records in tile order; a buffer
+// that already holds enough memory is filled without allocating.
+void encodeChunkFile(const Chunk& chunk, std::string& bytes);
 // Replaces the file of the chunk at `chunk` with `bytes`, whole or not at all; false (logged in
 // red) when it cannot. With flushTheFolder false the rename is durable only once the caller
 // flushes the folder.
