@@ -180,6 +180,7 @@ class SaveCrashTest : public caves_test::WorldTest {
       for (std::future<bool>& save : saves)
         if (!save.get()) ::_exit(3);
     } while (!once);
+    waitForPendingSaves();  // joins the save threads
     ::_exit(0);
   }
 
