@@ -1,10 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/bench_directory.h"
 #include "game/data/item_loader.h"
@@ -27,33 +33,101 @@ void fillWorld(World& world, int64_t entries) {
   world.inventory.equipment[EquipSlot::Boots] = itemRegistry.at("LEATHER_BOOTS");
 }
 
-// Each save comes right after a step across a chunk edge, so the three chunks that left the
-// window are still being written by their threads when the save starts waiting for them.
-void BM_SaveGame(benchmark::State& state) {
+// The main thread's processor time so far, in milliseconds.
+double threadMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times the timed part of each iteration by the wall clock and by the thread's processor time
+// (which a busy machine does not stretch), hands the wall time to the benchmark and reports the
+// median, the 99th percentile and the slowest of both, in milliseconds.
+class SaveTimes {
+ public:
+  void start() {
+    wallStart = std::chrono::steady_clock::now();
+    cpuStart = threadMilliseconds();
+  }
+  void stop(benchmark::State& state) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    cpu.push_back(threadMilliseconds() - cpuStart);
+    wall.push_back(ms);
+    state.SetIterationTime(ms / 1e3);
+  }
+  void report(benchmark::State& state) {
+    record(state, wall, "wall");
+    record(state, cpu, "cpu");
+  }
+
+ private:
+  static void record(benchmark::State& state, std::vector<double>& times, const std::string& clock) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters[clock + "_p50_ms"] = times[times.size() / 2];
+    state.counters[clock + "_p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters[clock + "_max_ms"] = times.back();
+  }
+
+  std::chrono::steady_clock::time_point wallStart;
+  double cpuStart = 0.0;
+  std::vector<double> wall;
+  std::vector<double> cpu;
+};
+
+// Before each save, untimed: with `afterACrossing` a step across a chunk edge (back and forth),
+// whose three chunk saves are still being written when the save starts; else nothing, and the
+// last save has long finished.
+void prepareSave(World& world, bool afterACrossing, int32_t& step) {
+  waitForPendingSaves();
+  if (!afterACrossing) return;
+  world.map.chunkX += step;
+  step = -step;
+  world.map.updateLoadedChunks();
+}
+
+// What "Save Game" costs the frame it is clicked in: the document and the nine chunk files taken
+// as bytes and handed to a save thread.
+void BM_SaveGameFrame(benchmark::State& state, bool afterACrossing) {
   ensureDirectory();
   World world;
   fillWorld(world, 50);
   int32_t step = 1;
+  SaveTimes times;
   for (auto _ : state) {
-    state.PauseTiming();
-    world.map.chunkX += step;
-    step = -step;
-    world.map.updateLoadedChunks();
-    state.ResumeTiming();
-    if (!saveWorld(world, {})) state.SkipWithError("the save failed");
+    prepareSave(world, afterACrossing, step);
+    times.start();
+    std::future<bool> saved = saveWorld(world, {});
+    times.stop(state);
+    if (!saved.get()) state.SkipWithError("the save failed");
   }
+  times.report(state);
 }
-BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveGameFrame, standing_still, false)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_SaveGameFrame, after_a_crossing, true)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// A save with no chunk save pending: the nine chunk files and the document alone.
-void BM_SaveGameStandingStill(benchmark::State& state) {
+// The whole save, from the click until "Save complete": after a crossing it includes waiting for
+// the three chunk saves that the crossing started.
+void BM_SaveGameWhole(benchmark::State& state, bool afterACrossing) {
   ensureDirectory();
   World world;
   fillWorld(world, 50);
-  for (auto _ : state)
-    if (!saveWorld(world, {})) state.SkipWithError("the save failed");
+  int32_t step = 1;
+  SaveTimes times;
+  for (auto _ : state) {
+    prepareSave(world, afterACrossing, step);
+    times.start();
+    if (!saveWorld(world, {}).get()) state.SkipWithError("the save failed");
+    times.stop(state);
+  }
+  times.report(state);
 }
-BENCHMARK(BM_SaveGameStandingStill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveGameWhole, standing_still, false)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_SaveGameWhole, after_a_crossing, true)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Reading and checking the document, then continuing a fresh world from it (its chunks read
 // back from the files of the save), with 50 and with 1000 carried entries.
@@ -62,7 +136,7 @@ void BM_ContinueGame(benchmark::State& state) {
   {
     World saved;
     fillWorld(saved, state.range(0));
-    saveWorld(saved, {});
+    saveWorld(saved, {}).get();
   }
   for (auto _ : state) {
     state.PauseTiming();

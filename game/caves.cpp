@@ -8,6 +8,7 @@
 #include "game/screens/map_generator.h"
 #include "game/screens/settings_window.h"
 #include "game/screens/title_screen.h"
+#include "game/world/chunk_saves.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -117,6 +118,8 @@ void Caves::setInterfaceDefaults() {
 
 void Caves::shutdown() {
   if (gameState == GameState::Playing) saveGame();
+  // The save and every chunk still on its way to its file are on disk before the program ends.
+  waitForPendingSaves();
   saveLayout();
 }
 

@@ -43,7 +43,8 @@ class Caves final : public vestrel::App {
   // Forgets the picked tile: its chunk may be about to leave memory.
   void clearSelection();
 
-  // Writes "dat/eid/save.eid" and the loaded surface chunks' files.
+  // Saves "dat/eid/save.eid" and the loaded surface chunks' files: takes them in this frame and
+  // writes them on a save thread, which logs "Save complete" when they are on disk.
   void saveGame();
   // Starts the game saved in "dat/eid/save.eid"; the title stays when it cannot be read.
   void continueGame();

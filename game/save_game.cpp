@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "game/caves.h"
 #include "game/data/atomic_file.h"
@@ -157,36 +162,91 @@ std::string fixedPoint(double value) {
   return text;
 }
 
+// What a save writes, taken from the world in one frame: the bytes of every file, so that the
+// world may go on changing, or end, while they are written.
+struct SaveSnapshot {
+  std::string document;
+  std::vector<std::pair<Position, std::string>> chunkFiles;  // in ascending order of position
+};
+
+// The buffers of finished saves, kept for the next one. Encoding into memory that is already in
+// use spares the frame the page faults of fresh memory, which on a busy machine cost more than
+// the encoding itself.
+class SpareBuffers {
+ public:
+  std::string take() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (buffers.empty()) return {};
+    std::string buffer = std::move(buffers.back());
+    buffers.pop_back();
+    return buffer;
+  }
+
+  void giveBack(SaveSnapshot& snapshot) {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& [position, bytes] : snapshot.chunkFiles)
+      if (buffers.size() < kKept) buffers.push_back(std::move(bytes));
+  }
+
+ private:
+  static constexpr size_t kKept = 9;  // one for each chunk file of a save
+  std::mutex mutex;
+  std::vector<std::string> buffers;
+};
+
+// Never destroyed: a save thread may hand its buffers back while the program ends.
+SpareBuffers& spareBuffers() {
+  static SpareBuffers* buffers = new SpareBuffers;
+  return *buffers;
+}
+
+SaveSnapshot takeSnapshot(const World& world, const SavedSettings& settings) {
+  SaveSnapshot snapshot;
+  snapshot.document = serialize(buildSaveDocument(world, settings));
+  snapshot.chunkFiles.reserve(world.map.surfaceChunks.size());
+  for (const auto& [position, chunk] : world.map.surfaceChunks) {
+    std::string bytes = spareBuffers().take();
+    encodeChunkFile(*chunk, bytes);
+    snapshot.chunkFiles.emplace_back(position, std::move(bytes));
+  }
+  return snapshot;
+}
+
 // The chunk files first, the document last: once the document is in place every file it goes
 // with is complete. The first file that fails is named; nothing after it is written.
-std::string firstFailedWrite(const World& world, const SavedSettings& settings) {
-  std::string error;
-  // One flush of the chunk folder after the last rename makes all of them durable at once.
-  std::string chunkFolder;
-  for (const auto& [position, chunk] : world.map.surfaceChunks) {
-    if (!chunk->saveToFile(false)) return chunkFilePath(position);
-    chunkFolder = std::filesystem::path(chunkFilePath(position)).parent_path().string();
-  }
-  if (!chunkFolder.empty() && !flushFolder(chunkFolder, error)) {
-    vestrel::log("Could not write the chunk files: " + error, vestrel::kRed, 358);
-    return chunkFolder;
-  }
-  if (!writeFileAtomically(kSaveDocumentPath, serialize(buildSaveDocument(world, settings)), error)) {
-    vestrel::log(std::string("Could not write file ") + kSaveDocumentPath + ": " + error, vestrel::kRed, 358);
-    return kSaveDocumentPath;
+std::string firstFailedWrite(const SaveSnapshot& snapshot) {
+  std::string writing;
+  try {
+    std::string error;
+    // One flush of the chunk folder after the last rename makes all of them durable at once.
+    std::string chunkFolder;
+    for (const auto& [position, bytes] : snapshot.chunkFiles) {
+      writing = chunkFilePath(position);
+      if (!writeChunkFile(position, bytes, false)) return writing;
+      chunkFolder = std::filesystem::path(writing).parent_path().string();
+    }
+    writing = chunkFolder;
+    if (!chunkFolder.empty() && !flushFolder(chunkFolder, error)) {
+      vestrel::log("Could not write the chunk files: " + error, vestrel::kRed, 358);
+      return chunkFolder;
+    }
+    writing = kSaveDocumentPath;
+    if (!writeFileAtomically(kSaveDocumentPath, snapshot.document, error)) {
+      vestrel::log(std::string("Could not write file ") + kSaveDocumentPath + ": " + error, vestrel::kRed, 358);
+      return kSaveDocumentPath;
+    }
+  } catch (const std::exception& failure) {
+    // Nothing may escape a save thread: it would end the program.
+    vestrel::log("Could not write " + writing + ": " + failure.what(), vestrel::kRed, 358);
+    return writing.empty() ? std::string("the save") : writing;
   }
   vestrel::log(std::string("Wrote to file ") + kSaveDocumentPath, vestrel::kGreen, 358);
   return "";
 }
 
-}  // namespace
-
-bool saveWorld(const World& world, const SavedSettings& settings) {
-  const auto start = std::chrono::steady_clock::now();
-  vestrel::log("Now saving...", vestrel::kGrey, -1);
-  // A chunk that left the window may still be on its way to its file.
-  waitForPendingSaves();
-  const std::string failed = firstFailedWrite(world, settings);
+// The part of a save that runs on its save thread: true when every file was written.
+bool writeSnapshot(const SaveSnapshot& snapshot, std::chrono::steady_clock::time_point start) {
+  const std::string failed = firstFailedWrite(snapshot);
   if (!failed.empty()) {
     vestrel::log("Save failed: " + failed + " could not be written.", vestrel::kRed, 176);
     return false;
@@ -194,6 +254,27 @@ bool saveWorld(const World& world, const SavedSettings& settings) {
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   vestrel::log("Save complete in " + fixedPoint(took.count()) + "ms.", vestrel::kGreen, 176);
   return true;
+}
+
+}  // namespace
+
+std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
+  const auto start = std::chrono::steady_clock::now();
+  vestrel::log("Now saving...", vestrel::kGrey, -1);
+  auto snapshot = std::make_shared<SaveSnapshot>(takeSnapshot(world, settings));
+  auto completion = std::make_shared<std::promise<bool>>();
+  std::future<bool> complete = completion->get_future();
+  std::vector<Position> chunks;
+  for (const auto& [position, bytes] : snapshot->chunkFiles) chunks.push_back(position);
+  // After every earlier write: an earlier save may still be writing, and a chunk that left the
+  // window may still be on its way to its file, which this save's document goes with as well.
+  startOrderedWrite(std::move(chunks), WriteOrder::AfterEveryWrite,
+                    [snapshot, completion, start] {
+                      const bool saved = writeSnapshot(*snapshot, start);
+                      spareBuffers().giveBack(*snapshot);
+                      completion->set_value(saved);
+                    });
+  return complete;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -427,6 +508,8 @@ void startSavedGame(World& world, const SavedGame& saved) {
 void Caves::saveGame() { saveWorld(world, {ySep, xDist, yDist, sfxSound, musicSound}); }
 
 void Caves::continueGame() {
+  // A save still being written (from the settings of the title screen) is read once complete.
+  waitForPendingSaves();
   std::optional<SavedGame> saved = readSavedGame();
   if (!saved) return;
   removeStrayTemporaries();

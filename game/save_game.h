@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,11 +30,13 @@ struct SavedSettings {
 // be read back (empty, or holding a separator of the format) are left out with a log line.
 EidWriter buildSaveDocument(const World& world, const SavedSettings& settings);
 
-// Saves the game: waits for the pending chunk saves, writes the file of every loaded surface
-// chunk, then the document as the last step, each file replaced whole or not at all. Logs
-// "Save complete in ...ms." only when every write succeeded, otherwise a red line naming the file
-// that failed (the document is then not written). True when the game was saved.
-bool saveWorld(const World& world, const SavedSettings& settings);
+// Saves the game. In the calling frame it takes the document's text and the bytes of every loaded
+// surface chunk's file; a save thread then writes them, after every write started before (an
+// earlier save, a chunk that left the window), the chunk files first and the document last, each
+// file replaced whole or not at all and flushed to disk. It logs "Save complete in ...ms." only
+// when every write succeeded, otherwise a red line naming the file that failed (the document is
+// then not written). The result becomes true once the game is saved, false when it was not.
+std::future<bool> saveWorld(const World& world, const SavedSettings& settings);
 
 // ---------------------------------------------------------------------------------------------
 // Continuing

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <iostream>
+#include <future>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,66 +28,115 @@ namespace {
 
 constexpr int kTrials = 120;
 constexpr int kStates = 20;  // the saving child cycles through this many documents
+constexpr int kSavesPerRound = 2;
 
-// A child process under ptrace, stopped before its first save. The disk changes only inside
-// system calls, so stopping the child at the entry of its n-th call and killing it there is a
-// kill at a chosen moment of the save, the same on a busy machine as on an idle one.
+// A child process under ptrace, stopped before its first save, with every thread it starts traced
+// too (the files of a save are written on save threads). The disk changes only inside system
+// calls, so stopping the child at the entry of its n-th call, counted over all its threads, and
+// killing it there is a kill at a chosen moment of the save, the same on a busy machine as on an
+// idle one.
 class TracedSaver {
  public:
-  explicit TracedSaver(pid_t child) : child(child) {}
+  // Takes the child at its first stop and lets it run on.
+  explicit TracedSaver(pid_t child) : child(child) {
+    known.insert(child);
+    resume(child);
+  }
   ~TracedSaver() {
     if (running) end();
   }
 
-  // Lets the child run until it enters its n-th system call and kills it there; false when it
-  // ended by itself before.
+  // Lets the child run until one of its threads enters the n-th system call and kills it there;
+  // false when it ended by itself before.
   bool killAtSystemCall(long n) {
     for (long entered = 0; running;) {
-      if (!resume()) return false;
-      if (atSystemCall && (entering = !entering) && ++entered == n) {
+      pid_t thread = 0;
+      if (!nextStop(thread)) return false;
+      if (thread != 0 && enteringSystemCall(thread) && ++entered == n) {
         end();
         return true;
       }
+      if (thread != 0) resume(thread);
     }
     return false;
   }
 
-  // How many system calls the child makes until it ends by itself.
+  // How many system calls the child makes, over all its threads, until it ends by itself.
   long systemCallsToTheEnd() {
     long entered = 0;
-    while (running && resume())
-      if (atSystemCall && (entering = !entering)) ++entered;
+    pid_t thread = 0;
+    while (running && nextStop(thread)) {
+      if (thread == 0) continue;
+      if (enteringSystemCall(thread)) ++entered;
+      resume(thread);
+    }
     return entered;
   }
 
-  int status = 0;
+  int status = 0;  // the child's, once it has ended
 
  private:
-  // Runs the child to its next stop, passing on a signal it stopped for; false once it has ended.
-  bool resume() {
-    const int signal = running && !atSystemCall && started ? WSTOPSIG(status) : 0;
-    started = true;
-    if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(signal))) != 0 ||
-        ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+  // Waits for the next stop of any thread of the child. A stop at a system call gives that
+  // thread, to be resumed by the caller; every other stop (a thread's first stop, a new thread,
+  // a signal to pass on) is dealt with here and gives 0. False once the child has ended.
+  bool nextStop(pid_t& thread) {
+    thread = 0;
+    int threadStatus = 0;
+    const pid_t stopped = ::waitpid(-1, &threadStatus, __WALL);
+    if (stopped < 0) {
       running = false;
       return false;
     }
-    atSystemCall = WSTOPSIG(status) == (SIGTRAP | 0x80);
+    if (!WIFSTOPPED(threadStatus)) {  // a thread ended; the child ends with its first thread
+      if (stopped == child) {
+        status = threadStatus;
+        running = false;
+        return false;
+      }
+      return true;
+    }
+    const int signal = WSTOPSIG(threadStatus);
+    const bool firstStop = known.insert(stopped).second;
+    if (signal == (SIGTRAP | 0x80)) {
+      thread = stopped;
+    } else if ((threadStatus >> 16) != 0 || (firstStop && signal == SIGSTOP)) {
+      resume(stopped);  // the stop of a new thread's clone, or the new thread's own first stop
+    } else {
+      resume(stopped, signal);
+    }
     return true;
   }
 
+  // Whether the thread stopped at a system call stopped at its entry (not its return).
+  static bool enteringSystemCall(pid_t thread) {
+    __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, thread, reinterpret_cast<void*>(sizeof info), &info) <= 0) return false;
+    return info.op == PTRACE_SYSCALL_INFO_ENTRY;
+  }
+
+  // Runs the thread to its next stop; a thread that has just been killed cannot be, which is no
+  // matter.
+  static void resume(pid_t thread, int signal = 0) {
+    ::ptrace(PTRACE_SYSCALL, thread, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+  }
+
+  // Kills the child and collects every thread of it; the first thread is reported last.
   void end() {
     ::kill(child, SIGKILL);
-    while (::waitpid(child, &status, 0) == child && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+    for (int threadStatus = 0;;) {
+      const pid_t ended = ::waitpid(-1, &threadStatus, __WALL);
+      if (ended < 0) break;
+      if (ended == child && (WIFEXITED(threadStatus) || WIFSIGNALED(threadStatus))) {
+        status = threadStatus;
+        break;
+      }
     }
     running = false;
   }
 
   pid_t child;
   bool running = true;
-  bool started = false;
-  bool atSystemCall = false;
-  bool entering = false;  // system-call stops alternate between the entry and the return
+  std::set<pid_t> known;  // the threads seen stopping at least once
 };
 
 class SaveCrashTest : public caves_test::WorldTest {
@@ -104,10 +155,13 @@ class SaveCrashTest : public caves_test::WorldTest {
 
   void setState(int state) { world.player.health = 50.0f + static_cast<float>(state); }
 
-  // Forks a child that stops for the tracer, then saves the states after `state` in turn until it
-  // is killed (or, with `once`, saves the next one and ends). Its log goes nowhere, so that a kill
-  // cannot cut a line of the test's output short.
+  // Forks a child that stops for the tracer, then saves in rounds until it is killed (or, with
+  // `once`, saves one round and ends). A round starts two saves of the next two states, the second
+  // while the first is still being written, and waits for both. Its log goes nowhere, so that a
+  // kill cannot cut a line of the test's output short.
   pid_t startSaver(int state, bool once) {
+    // The child starts with this thread alone: no save thread may be inside the lock of the saves.
+    waitForPendingSaves();
     std::cout.flush();
     const pid_t child = ::fork();
     if (child != 0) return child;
@@ -117,10 +171,16 @@ class SaveCrashTest : public caves_test::WorldTest {
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(2);
     ::raise(SIGSTOP);
     do {
-      state = (state + 1) % kStates;
-      setState(state);
-      saveWorld(world, {});
+      std::future<bool> saves[kSavesPerRound];
+      for (std::future<bool>& save : saves) {
+        state = (state + 1) % kStates;
+        setState(state);
+        save = saveWorld(world, {});
+      }
+      for (std::future<bool>& save : saves)
+        if (!save.get()) ::_exit(3);
     } while (!once);
+    waitForPendingSaves();  // joins the save threads
     ::_exit(0);
   }
 
@@ -130,7 +190,7 @@ class SaveCrashTest : public caves_test::WorldTest {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
-    const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL;
+    const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACECLONE;
     ASSERT_EQ(::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(options)), 0);
   }
 
@@ -153,10 +213,11 @@ class SaveCrashTest : public caves_test::WorldTest {
   World world;
 };
 
-// A child process saves the same world twice in a row, changing only the player's health; it is
-// killed at a system call of those saves, at moments spread evenly over both of them, in a hundred
-// and more trials. After every kill the document is the old one or one the child wrote, whole,
-// and every chunk file holds exactly the bytes of its chunk.
+// A child process saves the same world in two rounds of two overlapping saves, changing only the
+// player's health; it is killed at a system call of those saves, made by any of its threads, at
+// moments spread evenly over both rounds, in a hundred and more trials. After every kill the
+// document is the old one or one the child wrote, whole, and every chunk file holds exactly the
+// bytes of its chunk.
 TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
   std::vector<std::string> documents;
   for (int state = 0; state < kStates; ++state) {
@@ -164,22 +225,22 @@ TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
     documents.push_back(serialize(buildSaveDocument(world, {})));
   }
   setState(0);
-  ASSERT_TRUE(saveWorld(world, {}));
+  ASSERT_TRUE(saveWorld(world, {}).get());
   int temporaries = 0;
   const std::map<std::string, std::string> chunks = chunkFiles(temporaries);
   ASSERT_EQ(chunks.size(), 9u);
 
-  // How many system calls one whole save makes, counted on a child that saves once.
+  // How many system calls one whole round makes, counted on a child that saves one round.
   const pid_t counted = startSaver(0, true);
   traceFromItsStop(counted);
   if (HasFatalFailure()) return;
   TracedSaver counting(counted);
-  const long callsOfASave = counting.systemCallsToTheEnd();
+  const long callsOfARound = counting.systemCallsToTheEnd();
   ASSERT_TRUE(WIFEXITED(counting.status) && WEXITSTATUS(counting.status) == 0) << "status " << counting.status;
-  ASSERT_GT(callsOfASave, 20);
-  ASSERT_EQ(caves_test::readFile("dat/eid/save.eid"), documents[1]);
+  ASSERT_GT(callsOfARound, 40);
+  ASSERT_EQ(caves_test::readFile("dat/eid/save.eid"), documents[kSavesPerRound]);
 
-  int state = 1;  // the state of the document on disk
+  int state = kSavesPerRound;  // the state of the document on disk
   int changedDocuments = 0;
   int trialsWithTemporaries = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
@@ -187,17 +248,17 @@ TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
     traceFromItsStop(child);
     if (HasFatalFailure()) return;
     TracedSaver saver(child);
-    const long killAt = 1 + trial * 2 * callsOfASave / kTrials;
+    const long killAt = 1 + trial * 2 * callsOfARound / kTrials;
     ASSERT_TRUE(saver.killAtSystemCall(killAt)) << "trial " << trial << ": the child ended by itself";
     ASSERT_TRUE(WIFSIGNALED(saver.status)) << "trial " << trial;
 
-    // The old document, or the first or the second one the child saved.
+    // The old document, or one of those the child saved in its two rounds.
     const std::string document = caves_test::readFile("dat/eid/save.eid");
     int found = -1;
-    for (int saved = 0; saved <= 2 && found < 0; ++saved)
+    for (int saved = 0; saved <= 2 * kSavesPerRound && found < 0; ++saved)
       if (document == documents[(state + saved) % kStates]) found = (state + saved) % kStates;
-    ASSERT_GE(found, 0) << "trial " << trial << ", killed at system call " << killAt << " of " << callsOfASave
-                        << " a save:\n"
+    ASSERT_GE(found, 0) << "trial " << trial << ", killed at system call " << killAt << " of " << callsOfARound
+                        << " a round:\n"
                         << document;
     changedDocuments += found != state;
     state = found;
@@ -205,7 +266,8 @@ TEST_F(SaveCrashTest, AKillAtAnyMomentOfASaveLeavesTheOldOrTheNewFilesWhole) {
     ASSERT_EQ(chunkFiles(temporaries), chunks) << "trial " << trial << ", killed at system call " << killAt;
     trialsWithTemporaries += temporaries > 0;
   }
-  std::cout << kTrials << " kills over two saves of " << callsOfASave << " system calls each: the document changed after "
+  std::cout << kTrials << " kills over two rounds of " << callsOfARound
+            << " system calls each: the document changed after "
             << changedDocuments << ", " << trialsWithTemporaries << " left a temporary file\n";
   // Kills landed before and after the document's rename, and some cut a write short.
   EXPECT_GT(changedDocuments, kTrials / 3);

@@ -6,13 +6,18 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/caves.h"
@@ -168,7 +173,7 @@ TEST_F(SaveGameTest, SavingWritesTheDocumentAndEveryLoadedChunkAndLeavesThemLoad
   marked->hasItem = true;
   marked->itemName = "ROCK";
   size_t logStart = vestrel::logHistory.size();
-  ASSERT_TRUE(saveWorld(world, kKnownSettings));
+  ASSERT_TRUE(saveWorld(world, kKnownSettings).get());
   EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), serialize(buildSaveDocument(world, kKnownSettings)));
   for (const auto& [position, chunk] : world.map.surfaceChunks) {
     EXPECT_TRUE(fs::exists(chunkFilePath(position))) << chunkFilePath(position);
@@ -196,7 +201,7 @@ TEST_F(SaveGameTest, SavingWaitsForTheChunksStillBeingWritten) {
   for (int32_t y = 249; y <= 251; ++y) leaving.push_back(world.map.surfaceChunks.at({249, y}));
   world.map.chunkX += 1;
   world.map.updateLoadedChunks();  // the western column leaves for its save threads
-  ASSERT_TRUE(saveWorld(world, {}));
+  ASSERT_TRUE(saveWorld(world, {}).get());
   for (const std::shared_ptr<Chunk>& chunk : leaving) {
     std::string bytes;
     for (const Tile& tile : chunk->tiles) makeTileSave(tile).write(bytes);
@@ -237,7 +242,7 @@ TEST_F(SaveGameTest, AFailedSaveIsReportedAndKeepsTheLastDocument) {
     writeFile("dat/eid/save.eid", "the last good save");
     test.block(*this);
     size_t logStart = vestrel::logHistory.size();
-    EXPECT_FALSE(saveWorld(world, kKnownSettings));
+    EXPECT_FALSE(saveWorld(world, kKnownSettings).get());
     EXPECT_EQ(loggedSince(logStart, "Save complete"), 0);
     EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Save failed: " + test.failedFile), 1);
     if (fs::is_regular_file("dat/eid/save.eid")) {
@@ -257,10 +262,186 @@ TEST_F(SaveGameTest, ASaveWhereTheDataFolderIsAFileFailsAndLeavesTheFile) {
   fs::remove_all("dat/eid");
   std::ofstream("dat/eid") << "in the way";
   size_t logStart = vestrel::logHistory.size();
-  EXPECT_FALSE(saveWorld(world, kKnownSettings));
+  EXPECT_FALSE(saveWorld(world, kKnownSettings).get());
   EXPECT_EQ(loggedSince(logStart, "Save complete"), 0);
   EXPECT_EQ(loggedSince(logStart, std::string(vestrel::kRed) + "Save failed: dat/eid/save.eid"), 1);
   EXPECT_EQ(caves_test::readFile("dat/eid"), "in the way");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save thread and its order
+
+// A write ordered before every save started after it, which holds them until it is released: the
+// saves are then still pending, however fast the disk is. Released at the latest when it ends.
+class HeldSaves {
+ public:
+  HeldSaves() {
+    startOrderedWrite({}, WriteOrder::AfterEveryWrite, [held = releasing.get_future().share()] { held.wait(); });
+  }
+  ~HeldSaves() {
+    if (opener.joinable()) opener.join();
+    release();
+  }
+
+  void release() {
+    if (!released.exchange(true)) releasing.set_value();
+  }
+  // Releases them from another thread after a pause, for a caller that blocks until they end.
+  void releaseSoon() {
+    opener = std::thread([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      release();
+    });
+  }
+  bool wereReleased() const { return released; }
+
+ private:
+  std::promise<void> releasing;
+  std::atomic<bool> released{false};
+  std::thread opener;
+};
+
+// The item name on tile (3, 4) of the chunk as its file holds it.
+std::string itemInFile(const Map& map, Position chunk) {
+  auto read = std::make_shared<Chunk>();
+  read->loadFromFile(chunk, map.terrainFields());
+  return read->getTile(3, 4)->itemName;
+}
+
+void putItem(Map& map, Position chunk, const std::string& name) {
+  Tile* tile = map.surfaceChunks.at(chunk)->getTile(3, 4);
+  tile->hasItem = true;
+  tile->itemName = name;
+}
+
+using namespace std::chrono_literals;
+
+// The click's frame takes what the save needs and goes on: the files are written afterwards.
+TEST_F(SaveGameTest, TheFrameDoesNotWaitForTheFilesOfItsSave) {
+  World world;
+  world.map.setup(11, 22);
+  HeldSaves held;
+  held.releaseSoon();
+  std::future<bool> saved = saveWorld(world, {});
+  EXPECT_FALSE(held.wereReleased()) << "the save waited for its files";
+  EXPECT_TRUE(saved.get());
+  EXPECT_TRUE(held.wereReleased());
+}
+
+// The save writes the world as it was in the frame of the click, though the world goes on or
+// ends (a death returns to the title, where the settings can save too) before the files are out.
+TEST_F(SaveGameTest, ASaveWritesTheWorldOfItsFrameThoughTheWorldChangesOrEndsAfterIt) {
+  auto world = std::make_unique<World>();
+  setKnownState(*world);
+  world->map.chunkX = 250;
+  world->map.chunkY = 250;
+  world->map.setup(11, 22);
+  putItem(world->map, {250, 250}, "SAVED");
+  const std::string document = serialize(buildSaveDocument(*world, kKnownSettings));
+  std::future<bool> saved;
+  {
+    HeldSaves held;
+    saved = saveWorld(*world, kKnownSettings);
+    putItem(world->map, {250, 250}, "CHANGED_AFTER_THE_CLICK");
+    world->player.health = 3.0f;
+    world.reset();
+  }
+  ASSERT_TRUE(saved.get());
+  EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), document);
+  EXPECT_EQ(itemInFile(Map(), {250, 250}), "SAVED");
+}
+
+// A crossing while the save is still writing: the chunks that leave the window are written after
+// the save's files of them, so their files hold them as they left, not as they were saved.
+TEST_F(SaveGameTest, AChunkThatLeavesDuringASaveKeepsItsNewerFile) {
+  World world;
+  world.map.setup(11, 22);
+  std::future<bool> saved;
+  {
+    HeldSaves held;
+    for (int32_t y = 249; y <= 251; ++y) putItem(world.map, {251, y}, "SAVED");
+    saved = saveWorld(world, {});
+    for (int32_t y = 249; y <= 251; ++y) putItem(world.map, {251, y}, "LEFT_AFTER_THE_SAVE");
+    world.map.chunkX -= 1;
+    world.map.updateLoadedChunks();  // the eastern column leaves for its chunk saves
+  }
+  ASSERT_TRUE(saved.get());
+  waitForPendingSaves();
+  for (int32_t y = 249; y <= 251; ++y) EXPECT_EQ(itemInFile(world.map, {251, y}), "LEFT_AFTER_THE_SAVE") << y;
+}
+
+// A second save while the first is still writing comes after it, though it has less to write
+// (the second world holds no chunk): the document ends as the second one took it, and the first
+// save is complete before it.
+TEST_F(SaveGameTest, TwoSavesInARowEndWithTheDocumentOfTheSecond) {
+  World world;
+  setKnownState(world);
+  world.map.chunkX = 250;
+  world.map.chunkY = 250;
+  world.map.setup(11, 22);
+  putItem(world.map, {250, 250}, "FIRST");
+  World later;
+  later.player.health = 12.0f;
+  std::future<bool> first;
+  std::future<bool> second;
+  {
+    HeldSaves held;
+    first = saveWorld(world, kKnownSettings);
+    second = saveWorld(later, kKnownSettings);
+  }
+  ASSERT_TRUE(second.get());
+  EXPECT_EQ(first.wait_for(0s), std::future_status::ready);
+  EXPECT_TRUE(first.get());
+  EXPECT_EQ(caves_test::readFile("dat/eid/save.eid"), serialize(buildSaveDocument(later, kKnownSettings)));
+  EXPECT_EQ(itemInFile(world.map, {250, 250}), "FIRST");
+}
+
+// "Continue Game" right after a save (from the title's settings) reads a chunk of that save only
+// once its file is written: here the chunk has no file before.
+TEST_F(SaveGameTest, AChunkIsReadOnlyOnceTheSaveWritingItIsComplete) {
+  World saved;
+  saved.map.setup(11, 22);
+  putItem(saved.map, {250, 250}, "SAVED");
+  HeldSaves held;
+  std::future<bool> complete = saveWorld(saved, {});
+  held.releaseSoon();
+  World continued;
+  continued.map.setup(11, 22);
+  EXPECT_TRUE(held.wereReleased()) << "the chunk was read before its save was written";
+  EXPECT_EQ(continued.map.surfaceChunks.at({250, 250})->getTile(3, 4)->itemName, "SAVED");
+  EXPECT_TRUE(complete.get());
+}
+
+// "Continue Game" while a save is still writing continues that save, not the one before it.
+TEST_F(SaveGameTest, ContinuingWaitsForTheSaveStillBeingWritten) {
+  World saved;
+  setKnownState(saved);
+  HeldSaves held;
+  std::future<bool> complete = saveWorld(saved, kKnownSettings);
+  held.releaseSoon();
+  Caves caves;
+  caves.continueGame();
+  EXPECT_TRUE(held.wereReleased());
+  EXPECT_EQ(caves.gameState, GameState::Playing);
+  EXPECT_FLOAT_EQ(caves.world.player.health, 87.5f);
+  EXPECT_TRUE(complete.get());
+}
+
+// The save at quit is complete, with its log line, when the application's shutdown returns.
+TEST_F(SaveGameTest, QuittingWhilePlayingReturnsOnlyOnceTheSaveIsComplete) {
+  Caves caves;
+  caves.world.map.setup(11, 22);
+  caves.gameState = GameState::Playing;
+  caves.world.player.health = 42.0f;
+  HeldSaves held;
+  held.releaseSoon();
+  size_t logStart = vestrel::logHistory.size();
+  caves.shutdown();
+  EXPECT_TRUE(held.wereReleased());
+  EXPECT_EQ(loggedSince(logStart, "Save complete in "), 1);
+  EXPECT_NE(caves_test::readFile("dat/eid/save.eid").find("health : 42.000000;"), std::string::npos);
+  for (const auto& [position, chunk] : caves.world.map.surfaceChunks)
+    EXPECT_TRUE(fs::is_regular_file(chunkFilePath(position))) << chunkFilePath(position);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,7 +450,7 @@ TEST_F(SaveGameTest, ASaveWhereTheDataFolderIsAFileFailsAndLeavesTheFile) {
 TEST_F(SaveGameTest, EverySectionComesBackThroughASaveAndAContinue) {
   World saved;
   setKnownState(saved);
-  ASSERT_TRUE(saveWorld(saved, kKnownSettings));
+  ASSERT_TRUE(saveWorld(saved, kKnownSettings).get());
 
   std::optional<SavedGame> read = readSavedGame();
   ASSERT_TRUE(read);
@@ -360,7 +541,7 @@ TEST_F(SaveGameTest, EverySaveThatPlayWritesContinuesAsItWas) {
     }
     // A death sends the game to the title with health 100, and a save there keeps that.
     if (world.player.health <= 0.0f) world.player.health = 100.0f;
-    ASSERT_TRUE(saveWorld(world, kKnownSettings));
+    ASSERT_TRUE(saveWorld(world, kKnownSettings).get());
 
     size_t logStart = vestrel::logHistory.size();
     std::optional<SavedGame> read = readSavedGame();
@@ -401,7 +582,7 @@ TEST_F(SaveGameTest, AfterContinueEveryInventoryLineShowsItsStacksCount) {
   saved.inventory.addItems("BANDAGE", 1);
   saved.inventory.addItems("ROCK", 2);
   ASSERT_EQ(saved.inventory.labels, (std::vector<std::string>{"Match x 4", "Bandage", "Rock x 2"}));
-  ASSERT_TRUE(saveWorld(saved, {}));
+  ASSERT_TRUE(saveWorld(saved, {}).get());
   Caves caves;
   testing::internal::CaptureStdout();
   caves.continueGame();
@@ -418,7 +599,7 @@ TEST_F(SaveGameTest, AnEquippedCanteenKeepsItsWater) {
   saved.inventory.equipment[EquipSlot::Weapon] = canteen;
   saved.map.landSeed = 1;
   saved.map.biomeSeed = 2;
-  ASSERT_TRUE(saveWorld(saved, {}));
+  ASSERT_TRUE(saveWorld(saved, {}).get());
   std::optional<SavedGame> read = readSavedGame();
   ASSERT_TRUE(read);
   World world;
@@ -808,7 +989,7 @@ TEST_F(SaveGameTest, ContinuingRemovesTheTemporaryFilesOfCutShortWrites) {
   World saved;
   saved.map.landSeed = 3;
   saved.map.biomeSeed = 4;
-  ASSERT_TRUE(saveWorld(saved, {}));
+  ASSERT_TRUE(saveWorld(saved, {}).get());
   writeFile("dat/map/250_250.chunk.tmp17", "half a chunk");
   writeFile("dat/eid/save.eid.tmp3", "half a document");
   writeFile("dat/map/notes.tmpx", "not ours");
@@ -824,7 +1005,7 @@ TEST_F(SaveGameTest, ContinuingRemovesTheTemporaryFilesOfCutShortWrites) {
 TEST_F(SaveGameTest, NewGameDeletesTheSaveSoThatContinueCannotResumeTheOldWorld) {
   World world;
   world.startGame(10, 10, 0.5f, 3, 4);
-  ASSERT_TRUE(saveWorld(world, {}));
+  ASSERT_TRUE(saveWorld(world, {}).get());
   testing::internal::CaptureStdout();
   world.startGame(10, 10, 0.5f, -1, -1);
   testing::internal::GetCapturedStdout();
@@ -839,7 +1020,7 @@ TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {
   saved.map.landSeed = 3;
   saved.map.biomeSeed = 4;
   saved.map.setup(3, 4);
-  ASSERT_TRUE(saveWorld(saved, {}));
+  ASSERT_TRUE(saveWorld(saved, {}).get());
   writeFile("dat/eid/save.eid.tmp5", "half a document");
   saved.map.discardChunks();
   testing::internal::CaptureStdout();
@@ -910,7 +1091,7 @@ TEST_F(SaveGameTest, NewGameThatCannotRemoveTheSaveChangesNothing) {
     testing::internal::CaptureStdout();
     caves.world.startGame(10, 10, 0.5f, 3, 4);
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(saveWorld(caves.world, {}));
+    ASSERT_TRUE(saveWorld(caves.world, {}).get());
     if (!test.block()) {
       std::cout << "Skipped the case \"" << test.name << "\": it cannot be set up here.\n";
       continue;

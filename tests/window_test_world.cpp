@@ -66,7 +66,7 @@ bool writeTestWorld() {
   world.inventory.addItems("MATCH", 1);
   world.inventory.addItems("MATCH", 1);
   world.hour = 12.0f;
-  const bool saved = saveWorld(world, SavedSettings{});
+  const bool saved = saveWorld(world, SavedSettings{}).get();
   waitForPendingSaves();
   return saved;
 }

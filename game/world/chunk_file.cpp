@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 namespace {
 
 void appendBytes(std::string& out, uint64_t value, int count) {
-  for (int n = 0; n < count; ++n) out.push_back(static_cast<char>((value >> (8 * n)) & 0xffu));
+  char bytes[8];
+  for (int n = 0; n < count; ++n) bytes[n] = static_cast<char>((value >> (8 * n)) & 0xffu);
+  out.append(bytes, static_cast<size_t>(count));
 }
 
 void appendInt32(std::string& out, int32_t value) { appendBytes(out, static_cast<uint32_t>(value), 4); }
-
-void appendInt16(std::string& out, int16_t value) { appendBytes(out, static_cast<uint16_t>(value), 2); }
 
 void appendText(std::string& out, const std::string& text) {
   appendBytes(out, text.size(), 8);
@@ -106,18 +106,35 @@ bool ChunkFileReader::readText(std::string& text) {
 // ---------------------------------------------------------------------------------------------
 // One record
 
+namespace {
+
+// Puts `count` little-endian bytes of the value at `at` and returns the position after them.
+char* putBytes(char* at, uint64_t value, int count) {
+  for (int n = 0; n < count; ++n) *at++ = static_cast<char>((value >> (8 * n)) & 0xffu);
+  return at;
+}
+
+char* putInt32(char* at, int32_t value) { return putBytes(at, static_cast<uint32_t>(value), 4); }
+
+}  // namespace
+
 void TileSave::write(std::string& out) const {
-  appendInt32(out, id);
-  appendInt32(out, liquid);
-  appendInt32(out, burnCount);
-  appendInt32(out, growthTicks);
-  appendInt32(out, growthTarget);
-  appendInt32(out, liquidAge);
-  out.push_back(hasItem ? 1 : 0);
-  appendInt32(out, x);
-  appendInt32(out, y);
-  appendInt16(out, biome);
-  out.push_back(hasContainer ? 1 : 0);
+  // The fixed part is put together first and appended at once: a save encodes its chunks in the
+  // frame of the click.
+  char fixed[kTileSaveFixedBytes];
+  char* at = fixed;
+  at = putInt32(at, id);
+  at = putInt32(at, liquid);
+  at = putInt32(at, burnCount);
+  at = putInt32(at, growthTicks);
+  at = putInt32(at, growthTarget);
+  at = putInt32(at, liquidAge);
+  *at++ = hasItem ? 1 : 0;
+  at = putInt32(at, x);
+  at = putInt32(at, y);
+  at = putBytes(at, static_cast<uint16_t>(biome), 2);
+  *at = hasContainer ? 1 : 0;
+  out.append(fixed, sizeof fixed);
   if (hasContainer) {
     appendBytes(out, containerItems.size(), 8);
     for (const std::string& itemId : containerItems) appendText(out, itemId);
@@ -264,14 +281,35 @@ std::optional<std::string> existingChunkFile(Position chunk) {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-bool Chunk::saveToFile(bool flushTheFolder) const {
-  const std::string path = chunkFilePath({x, y});
+namespace {
+
+// The length of the tile's record as TileSave::write writes it.
+size_t recordLength(const Tile& tile) {
+  size_t length = kTileSaveFixedBytes + 8 + tile.itemName.size();
+  if (tile.container) {
+    length += 8 + 2 * 4;  // the count, containerX and containerY
+    for (const Item& item : tile.container->items) length += 8 + item.id.size();
+  }
+  return length;
+}
+
+}  // namespace
+
+void encodeChunkFile(const Chunk& chunk, std::string& bytes) {
+  // Sized once: a save encodes its chunks in the frame of the click, where growing the buffer
+  // (copying it, and faulting in its new pages) would cost more than the records themselves.
+  size_t length = 0;
+  for (const Tile& tile : chunk.tiles) length += recordLength(tile);
+  bytes.clear();
+  bytes.reserve(length);
+  for (const Tile& tile : chunk.tiles) makeTileSave(tile).write(bytes);
+}
+
+bool writeChunkFile(Position chunk, const std::string& bytes, bool flushTheFolder) {
+  const std::string path = chunkFilePath(chunk);
   std::string error;
   // Nothing may escape: on a chunk-save thread an exception would end the program.
   try {
-    std::string bytes;
-    bytes.reserve(kChunkTiles * (kTileSaveFixedBytes + 12));  // 12: the name "NULL" and its length
-    for (const Tile& tile : tiles) makeTileSave(tile).write(bytes);
     // The file at the path is always the previous complete file or the new one, even after a
     // kill or a power cut.
     if (writeFileAtomically(path, bytes, error, flushTheFolder)) return true;
@@ -280,6 +318,17 @@ bool Chunk::saveToFile(bool flushTheFolder) const {
   }
   vestrel::log("Could not write chunk file " + path + ": " + error, vestrel::kRed, -1);
   return false;
+}
+
+bool Chunk::saveToFile(bool flushTheFolder) const {
+  std::string bytes;
+  try {
+    encodeChunkFile(*this, bytes);
+  } catch (const std::exception& failure) {
+    vestrel::log("Could not write chunk file " + chunkFilePath({x, y}) + ": " + failure.what(), vestrel::kRed, -1);
+    return false;
+  }
+  return writeChunkFile({x, y}, bytes, flushTheFolder);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "game/world/geometry.h"
 #include "game/data/tile.h"
 
+struct Chunk;
+
 // The chunk file: 900 records in tile order (x outer, y inner), little-endian, packed, no header.
 // A record is a fixed 36-byte part, the container block when hasContainer is set (a uint64 count,
 // that many uint64-length-prefixed item ids, then containerX and containerY as int32), and last
@@ -73,6 +75,14 @@ TileSave makeTileSave(const Tile& tile);
 
 // Fills one chunk cell from its record and from its definition (found by the record's id).
 void restoreTile(Tile& tile, const TileSave& record);
+
+// Replaces `bytes` with the bytes of the chunk's file, its 900 records in tile order; a buffer
+// that already holds enough memory is filled without allocating.
+void encodeChunkFile(const Chunk& chunk, std::string& bytes);
+// Replaces the file of the chunk at `chunk` with `bytes`, whole or not at all; false (logged in
+// red) when it cannot. With flushTheFolder false the rename is durable only once the caller
+// flushes the folder.
+bool writeChunkFile(Position chunk, const std::string& bytes, bool flushTheFolder = true);
 
 // "dat/map/<x>_<y>.chunk": the file a chunk is written to.
 std::string chunkFilePath(Position chunk);

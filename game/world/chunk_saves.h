@@ -1,13 +1,15 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "game/world/geometry.h"
 
 struct Chunk;
 
-// Chunks that leave the loaded window are written on threads of their own. These calls keep
-// those saves in order with everything that reads or removes chunk files, and with the end of
-// the program.
+// Chunk files are written on threads of their own: a chunk that leaves the loaded window, and
+// every file of a game save. These calls keep those writes in the order they were started with
+// each other, with everything that reads or removes chunk files, and with the end of the program.
 
 // Writes the chunk to its file, then releases the reference (normally the last, so the chunk is
 // destroyed here). The body of a chunk-save thread.
@@ -17,8 +19,20 @@ void saveChunkThread(std::shared_ptr<Chunk> chunk);
 // when no thread can be started.
 void startChunkSave(std::shared_ptr<Chunk> chunk);
 
-// Returns once no save of the chunk at `position` is running, so its file is complete.
+// Which earlier writes a write started with startOrderedWrite comes after.
+enum class WriteOrder {
+  AfterWritesOfItsChunks,  // every earlier write of one of its chunk positions
+  AfterEveryWrite,         // every earlier write, whatever it writes
+};
+
+// Runs `write`, which writes the chunk files of `chunks` (and perhaps other files), on a thread of
+// its own once the earlier writes that `order` names have finished; on the calling thread, after
+// them, when no thread can be started. A later write of one of those chunks, waitForChunkSave of
+// one of them and waitForPendingSaves wait for it. `write` must not throw.
+void startOrderedWrite(std::vector<Position> chunks, WriteOrder order, std::function<void()> write);
+
+// Returns once no write of the chunk at `position` is pending or running, so its file is complete.
 void waitForChunkSave(Position position);
 
-// Returns once every started save has finished. Call before the program ends.
+// Returns once every started write has finished. Call before the program ends.
 void waitForPendingSaves();

@@ -92,7 +92,7 @@ void keep(const fs::path& from, const fs::path& to) {
 }
 
 void saveAndKeep(const World& world, const fs::path& out, const std::string& name) {
-  if (!saveWorld(world, SavedSettings{})) std::exit(1);
+  if (!saveWorld(world, SavedSettings{}).get()) std::exit(1);
   waitForPendingSaves();
   keep(kSaveDocumentPath, out / "save" / name);
 }

@@ -313,7 +313,7 @@ TEST_F(FirstRunLayoutTest, WindowsLeftOpenAcrossContinueGameStandInFront) {
   World saved;
   saved.map.landSeed = 3;
   saved.map.biomeSeed = 4;
-  ASSERT_TRUE(saveWorld(saved, {}));
+  ASSERT_TRUE(saveWorld(saved, {}).get());
   caves->consoleOpen = caves->settingsOpen = caves->debugOpen = caves->equipmentOpen = true;
   show(3);
   ASSERT_TRUE(gui->clickText("Menu", "Continue Game", [this] { caves->imguiRender(); }));

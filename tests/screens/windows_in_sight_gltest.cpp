@@ -270,7 +270,7 @@ class WindowsInSightApp : public vestrel::App {
 
     // And across "Continue Game".
     act("a save, then a death", [this] {
-      if (!saveWorld(caves.world, {caves.ySep, caves.xDist, caves.yDist, caves.sfxSound, caves.musicSound}))
+      if (!saveWorld(caves.world, {caves.ySep, caves.xDist, caves.yDist, caves.sfxSound, caves.musicSound}).get())
         failures.push_back("the game was not saved");
       caves.player->health = 0.0f;
       caves.applyFrame(noKey);
