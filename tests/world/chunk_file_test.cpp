@@ -359,7 +359,8 @@ TEST_F(ChunkFileTest, ADamagedFileIsKeptAsideAndTheTilesItLostAreGeneratedAnew) 
     EXPECT_FALSE(isTemporaryFileName(keptName)) << keptName;
     removeStrayTemporaries();
     EXPECT_TRUE(fs::exists(kept[0])) << keptName;
-    EXPECT_EQ(existingChunkFile({250, 250}), std::nullopt) << c.what;
+    // In its place already: a whole file of the chunk as read, what a save of it writes.
+    const std::string inPlace = caves_test::readFile(path);
 
     // One red line: which file, where it is kept, and what became of its tiles.
     EXPECT_EQ(loggedSince(logStart, vestrel::kRed), 1) << c.what;
@@ -370,6 +371,7 @@ TEST_F(ChunkFileTest, ADamagedFileIsKeptAsideAndTheTilesItLostAreGeneratedAnew) 
 
     // The next save writes what was kept and generated; the damaged bytes stay where they are.
     ASSERT_TRUE(back.saveToFile());
+    EXPECT_EQ(caves_test::readFile(path), inPlace) << c.what;
     Map again;
     size_t rereadStart = vestrel::logHistory.size();
     again.loadChunk({250, 250}, path);
