@@ -534,6 +534,8 @@ TEST_F(ChunkFileTest, ValuesOutOfPlaceAreRepairedAndReportedOnce) {
   bytes[10 * 48 + 4] = 77;        // liquid 77
   bytes[20 * 48 + 25] = 99;       // x 99 at record 20
   bytes[30 * 48 + 29 + 3] = 0x7f;  // y far away at record 30
+  bytes[40 * 48 + 8] = 100;       // a burn count of 100, which no rule leaves
+  bytes[50 * 48 + 8 + 3] = '\x80';  // a negative burn count
   writeBytes("dat/map/250_250.chunk", bytes);
   size_t logStart = vestrel::logHistory.size();
   auto back = reload({250, 250});
@@ -542,7 +544,75 @@ TEST_F(ChunkFileTest, ValuesOutOfPlaceAreRepairedAndReportedOnce) {
   EXPECT_EQ(back->tiles[20].y, 20);
   EXPECT_EQ(back->tiles[30].y, 0);
   EXPECT_EQ(back->tiles[30].id, makeTile("TILE_GRASS").id);
+  EXPECT_EQ(back->tiles[40].burnCount, kBurntTicksEnd - 1);
+  EXPECT_EQ(back->tiles[50].burnCount, 0);
   EXPECT_EQ(loggedSince(logStart, "is damaged"), 1);
+  EXPECT_EQ(loggedSince(logStart, "(5 with values out of range put right)"), 1);
+}
+
+// What the rules leave on a tile between two updates, as this version and the one before it
+// wrote it: fire with every burn count (burnt ground lit again with "Burn", a campfire lit on
+// burnt ground, which never ages), fire on a lake, rain on burnt ground, a campfire's contents.
+// Every such record reads back clean and unchanged.
+TEST_F(ChunkFileTest, EveryRecordThatPlayLeavesReadsBackCleanAndUnchanged) {
+  struct Case {
+    const char* what;
+    std::function<void(TileSave&, int32_t burnCount)> make;
+  } const cases[] = {
+      {"fire", [](TileSave& r, int32_t count) {
+         r.liquid = static_cast<int32_t>(Liquid::Fire);
+         r.burnCount = count;
+       }},
+      {"a lit campfire with its pot", [](TileSave& r, int32_t count) {
+         r.liquid = static_cast<int32_t>(Liquid::Fire);
+         r.burnCount = count;
+         r.hasItem = true;
+         r.itemName = "CAMPFIRE";
+         r.hasContainer = true;
+         r.containerItems = {"MEAT", "COOKED_MEAT"};
+       }},
+      {"fire on a lake", [](TileSave& r, int32_t count) {
+         r.liquid = static_cast<int32_t>(Liquid::Fire);
+         r.liquidAge = -1;
+         r.burnCount = count;
+       }},
+      {"a puddle on burnt ground", [](TileSave& r, int32_t count) {
+         r.liquid = static_cast<int32_t>(Liquid::Water);
+         r.liquidAge = 37;
+         r.burnCount = count;
+       }},
+      {"burnt ground", [](TileSave& r, int32_t count) { r.burnCount = count; }},
+  };
+  const int32_t grass = makeTile("TILE_GRASS").id;
+  std::vector<TileSave> records(kChunkTiles);
+  std::vector<std::string> what(kChunkTiles, "plain grass");
+  int32_t index = 0;
+  for (const Case& c : cases) {
+    for (int32_t count = 0; count < kBurntTicksEnd; ++count, ++index) {
+      c.make(records[index], count);
+      what[index] = std::string(c.what) + " with burn count " + std::to_string(count);
+    }
+  }
+  std::string bytes;
+  for (index = 0; index < kChunkTiles; ++index) {
+    TileSave& record = records[index];
+    record.id = grass;
+    record.x = index / kChunkSize;
+    record.y = index % kChunkSize;
+    if (record.hasContainer) {
+      record.containerX = record.x;
+      record.containerY = record.y;
+    }
+    record.write(bytes);
+  }
+  writeBytes("dat/map/250_250.chunk", bytes);
+  const size_t logStart = vestrel::logHistory.size();
+  auto back = reload({250, 250});
+  EXPECT_EQ(loggedSince(logStart, "Chunk file"), 0);
+  EXPECT_FALSE(fs::exists("dat/map/250_250.chunk.damaged"));
+  EXPECT_EQ(caves_test::readFile("dat/map/250_250.chunk"), bytes);
+  for (index = 0; index < kChunkTiles; ++index)
+    ASSERT_EQ(caves_test::recordAsReadBack(back->tiles[index]), caves_test::recordAsReadBack(records[index])) << what[index];
 }
 
 // ---------------------------------------------------------------------------------------------
