@@ -341,7 +341,7 @@ enum class Found { nothing, file, other };
 // What reading a chunk file found.
 struct FileRead {
   std::string problem;          // what is wrong with the file, said after its path; empty when whole
-  Found found = Found::other;
+  Found found = Found::other;   // what the path holds
   int32_t wholeRecords = 0;     // records 0 .. wholeRecords - 1 were read whole
   int32_t repairedRecords = 0;  // of those, the records whose values were put right
 };
@@ -454,7 +454,8 @@ Replacement replaceDamaged(const Chunk& chunk, const std::string& path, const Fi
       fs::rename(path, kept, error);
     }
   }
-  // What stays in the way is replaced by the next save, a file, or stops it, anything else.
+  // A file left in place is read again, whole records and all, until a save replaces it;
+  // anything else left in the way stops the saves of this chunk, as the red line says.
   if (error) {
     result.keptFailure = error.message();
     return result;
@@ -462,7 +463,8 @@ Replacement replaceDamaged(const Chunk& chunk, const std::string& path, const Fi
   result.kept = kept;
   result.written = writeChunkFile(chunk, result.writeFailure, true);
   // A file of the old name stays under the kept name; the chunk's own name is read from now on.
-  if (result.written && read.found == Found::file && path != chunkFilePath({chunk.x, chunk.y})) fs::remove(path, error);
+  const bool oldName = path != chunkFilePath({chunk.x, chunk.y});
+  if (result.written && read.found == Found::file && oldName) fs::remove(path, error);
   return result;
 }
 

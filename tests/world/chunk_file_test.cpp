@@ -389,6 +389,25 @@ TEST_F(ChunkFileTest, ADamagedFileIsKeptAsideAndTheTilesItLostAreGeneratedAnew) 
   EXPECT_EQ(keptFiles, 2);
 }
 
+// A damaged file of the name older versions used is kept aside under that name; the chunk is
+// written under its own name, which every later read takes.
+TEST_F(ChunkFileTest, ADamagedFileOfTheOldNameIsKeptAsideAndTheChunkWrittenUnderItsOwnName) {
+  ASSERT_TRUE(chunkOf("TILE_SAND", {250, 251})->saveToFile());
+  std::string bytes = caves_test::readFile("dat/map/250_251.chunk");
+  bytes[8 + 3] = '\x80';  // a negative burn count in the first record
+  fs::remove("dat/map/250_251.chunk");
+  writeBytes("dat/map/250251.chunk", bytes);
+  auto back = reload({250, 251});
+  EXPECT_EQ(caves_test::readFile("dat/map/250251.chunk.damaged"), bytes);
+  EXPECT_FALSE(fs::exists("dat/map/250251.chunk"));
+  EXPECT_EQ(existingChunkFile({250, 251}), "dat/map/250_251.chunk");
+  const size_t logStart = vestrel::logHistory.size();
+  auto again = reload({250, 251});
+  EXPECT_EQ(loggedSince(logStart, "Chunk file"), 0);
+  for (int32_t index = 0; index < kChunkTiles; ++index)
+    ASSERT_EQ(caves_test::recordAsReadBack(again->tiles[index]), caves_test::recordAsReadBack(back->tiles[index])) << index;
+}
+
 TEST_F(ChunkFileTest, AChunkFileThatCannotBeWrittenIsReportedInRed) {
   writeBytes("dat/placeholder", "");
   fs::remove("dat/placeholder");
