@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs
 # each for SECONDS, all at once: tools/fuzz.sh [SECONDS [TARGET...]] (60 seconds and the targets
-# chunk, save and console by default).
+# chunk, chunk_round_trip, save and console by default). Installs what it needs when missing: the
+# game's packages (tools/install_deps.sh), then clang with its fuzzer runtime and llvm-symbolizer.
 # Seeds: tests/fuzz/corpus/<target>/. What a run learns: build-fuzz/corpus/<target>/. Every input
 # that found a fault is kept in tests/fuzz/found/<target>/, where the unit tests run it too.
 # Exits 1 when a run kept a new input there.
@@ -10,8 +11,32 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds="${1:-60}"
 if [ $# -gt 0 ]; then shift; fi
-targets="${*:-chunk save console}"
+targets="${*:-chunk chunk_round_trip save console}"
 build="$root/build-fuzz"
+
+tools/install_deps.sh
+mkdir -p "$build"
+fuzzer_links() {
+  command -v clang++ >/dev/null && command -v llvm-symbolizer >/dev/null &&
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' |
+    clang++ -x c++ -fsanitize=fuzzer,address,undefined -o "$build/fuzzer_check" - 2>/dev/null
+}
+if ! fuzzer_links; then
+  if [ "$(id -u)" = 0 ]; then SUDO=""
+  elif command -v sudo >/dev/null; then SUDO="sudo"
+  else
+    echo "Run as root, or install clang, llvm and clang's fuzzer runtime first." >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  # Debian 12 keeps clang's runtimes in a package of their own; older releases ship them with clang.
+  packages="clang llvm"
+  if apt-cache show libclang-rt-dev >/dev/null 2>&1; then packages="$packages libclang-rt-dev"; fi
+  $SUDO apt-get install -y -q $packages
+  fuzzer_links || { echo "clang++ still cannot link a libFuzzer target." >&2; exit 1; }
+fi
+rm -f "$build/fuzzer_check"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DSANITIZE=address,undefined -DCAVES_WERROR=ON \
   -DCAVES_BUILD_FUZZERS=ON -DCAVES_BUILD_BENCHMARKS=OFF \
@@ -20,8 +45,9 @@ set --
 for target in $targets; do set -- "$@" --target "fuzz_$target"; done
 cmake --build "$build" "$@"
 
-# The targets make their scratch folders below TMPDIR; a crashed run cannot remove its own.
-scratch=$(mktemp -d)
+# The targets make their scratch folders below TMPDIR; a crashed run cannot remove its own. In
+# memory when the machine has such a folder: every chunk file is flushed to disk as it is written.
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export CAVES_SOURCE_DIR="$root" ALSOFT_DRIVERS=null TMPDIR="$scratch"
 export UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1
@@ -29,8 +55,11 @@ export UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1
 found_before=$(find tests/fuzz/found -type f 2>/dev/null | wc -l)
 for target in $targets; do
   mkdir -p "$build/corpus/$target" "tests/fuzz/found/$target"
+  # A target without a dictionary of its own takes the one of its first word (chunk_round_trip: chunk).
   dictionary=""
-  if [ -f "tests/fuzz/$target.dict" ]; then dictionary="-dict=$root/tests/fuzz/$target.dict"; fi
+  for name in "$target" "${target%%_*}"; do
+    if [ -z "$dictionary" ] && [ -f "tests/fuzz/$name.dict" ]; then dictionary="-dict=$root/tests/fuzz/$name.dict"; fi
+  done
   # One worker per target that goes on after a fault, so that one known fault does not hide
   # the next; each fault's input is kept.
   "$build/tests/fuzz/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \

@@ -47,7 +47,9 @@ struct Tile {
 
 // The ranges the tile rules keep two counters in: a fire goes out once its burnCount reaches
 // kBurnedOut, and the burnt tile counts on to kBurntTicksEnd, where it is back at 0 and may burn
-// again; a temporary liquid is gone when its liquidAge reaches kDriedAge.
+// again; a temporary liquid is gone when its liquidAge reaches kDriedAge. Between two updates a
+// burnCount lies in 0 .. kBurntTicksEnd - 1 whatever the tile holds: burnt ground may be set
+// alight again ("Burn", a campfire lit on it, which never ages), and so burn with any count.
 inline constexpr int32_t kBurnedOut = 5;
 inline constexpr int32_t kBurntTicksEnd = 100;
 inline constexpr int32_t kDriedAge = 100;

@@ -99,11 +99,13 @@ void cook(Container& container) {
 
 bool isLitCampfire(const Tile& tile) { return tile.hasItem && tile.itemName == "CAMPFIRE"; }
 
-// A burnt tile counts the ticks until it may burn again, and holds no liquid meanwhile.
+// A burnt tile counts the ticks until it may burn again, and holds no liquid meanwhile. Burnt
+// ground set alight again also counts in its burning step, so its count can step past the end:
+// it comes round to 0 all the same.
 void burnOut(Tile& tile) {
   if (tile.burnCount < kBurnedOut) return;
   ++tile.burnCount;
-  if (tile.burnCount == kBurntTicksEnd) tile.burnCount = 0;
+  if (tile.burnCount >= kBurntTicksEnd) tile.burnCount = 0;
   // Only a liquid needs recolouring: a dry tile already shows its own colour.
   if (tile.liquid != Liquid::None) tile.setLiquid(Liquid::None, false);
 }

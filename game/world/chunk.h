@@ -43,8 +43,10 @@ struct Chunk {
   // With flushTheFolder false the rename is durable only once the caller flushes the folder.
   bool saveToFile(bool flushTheFolder = true) const;
   // Fills a newly made chunk from the file of `position`. A file that does not read whole is
-  // reported in red and kept aside (unless it is no file at all, such as a folder): the records
-  // it holds whole are kept, with values the game never writes put right, and every other tile
-  // is generated from `fields`, as for a chunk never visited.
+  // reported in red: the records it holds whole are kept, with values the game never writes put
+  // right, and every other tile is generated from `fields`, as for a chunk never visited. The
+  // chunk so made is written to its file at once, and what did not read whole (a file, or a
+  // folder or anything else in the way of one) is kept aside; until the new file is on disk the
+  // old one stays where the next read finds it.
   void loadFromFile(Position position, const TerrainFields& fields);
 };

@@ -261,9 +261,11 @@ namespace {
 
 bool threeDigits(int32_t coordinate) { return coordinate >= 100 && coordinate <= 999; }
 
+// Anything at the path counts, even an entry that cannot be examined (a link that loops, a
+// folder that cannot be searched): the reader then says why it cannot read it.
 bool entryExists(const std::string& path) {
   std::error_code error;
-  return fs::exists(path, error);
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
 }  // namespace
@@ -293,6 +295,30 @@ size_t recordLength(const Tile& tile) {
   return length;
 }
 
+// Writes a chunk file's bytes; false, with the reason in `error`, when it cannot. The file at the
+// path is always the previous complete file or the new one, even after a kill or a power cut.
+// Nothing may escape: on a chunk-save thread an exception would end the program.
+bool writeChunkBytes(Position chunk, const std::string& bytes, std::string& error, bool flushTheFolder) {
+  try {
+    return writeFileAtomically(chunkFilePath(chunk), bytes, error, flushTheFolder);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return false;
+  }
+}
+
+// Encodes and writes the chunk's file; false, with the reason in `error`, when it cannot.
+bool writeChunkFile(const Chunk& chunk, std::string& error, bool flushTheFolder) {
+  std::string bytes;
+  try {
+    encodeChunkFile(chunk, bytes);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return false;
+  }
+  return writeChunkBytes({chunk.x, chunk.y}, bytes, error, flushTheFolder);
+}
+
 }  // namespace
 
 void encodeChunkFile(const Chunk& chunk, std::string& bytes) {
@@ -306,29 +332,17 @@ void encodeChunkFile(const Chunk& chunk, std::string& bytes) {
 }
 
 bool writeChunkFile(Position chunk, const std::string& bytes, bool flushTheFolder) {
-  const std::string path = chunkFilePath(chunk);
   std::string error;
-  // Nothing may escape: on a chunk-save thread an exception would end the program.
-  try {
-    // The file at the path is always the previous complete file or the new one, even after a
-    // kill or a power cut.
-    if (writeFileAtomically(path, bytes, error, flushTheFolder)) return true;
-  } catch (const std::exception& failure) {
-    error = failure.what();
-  }
-  vestrel::log("Could not write chunk file " + path + ": " + error, vestrel::kRed, -1);
+  if (writeChunkBytes(chunk, bytes, error, flushTheFolder)) return true;
+  vestrel::log("Could not write chunk file " + chunkFilePath(chunk) + ": " + error, vestrel::kRed, -1);
   return false;
 }
 
 bool Chunk::saveToFile(bool flushTheFolder) const {
-  std::string bytes;
-  try {
-    encodeChunkFile(*this, bytes);
-  } catch (const std::exception& failure) {
-    vestrel::log("Could not write chunk file " + chunkFilePath({x, y}) + ": " + failure.what(), vestrel::kRed, -1);
-    return false;
-  }
-  return writeChunkFile({x, y}, bytes, flushTheFolder);
+  std::string error;
+  if (writeChunkFile(*this, error, flushTheFolder)) return true;
+  vestrel::log("Could not write chunk file " + chunkFilePath({x, y}) + ": " + error, vestrel::kRed, -1);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,9 +377,7 @@ std::string repairRecord(TileSave& record, int32_t index) {
   const bool unknownLiquid = !knownLiquid(record.liquid);
   note(unknownLiquid, "an unknown liquid");
   if (unknownLiquid) record.liquid = 0;
-  // A burning tile goes out as its count passes kBurnedOut; only a burnt one counts further.
-  const bool burning = record.liquid == static_cast<int32_t>(Liquid::Fire);
-  note(bringIntoRange(record.burnCount, 0, burning ? kBurnedOut : kBurntTicksEnd - 1), "a burn count out of range");
+  note(bringIntoRange(record.burnCount, 0, kBurntTicksEnd - 1), "a burn count out of range");
   note(bringIntoRange(record.growthTarget, 1, kMaxGrowthTarget), "a growth target out of range");
   note(bringIntoRange(record.growthTicks, 0, kMaxGrowthTarget), "a growth count out of range");
   // -1 marks a permanent liquid; an age below it is read as a fresh temporary one.
@@ -375,10 +387,14 @@ std::string repairRecord(TileSave& record, int32_t index) {
   return wrong.empty() ? wrong : "record " + std::to_string(index) + " holds " + wrong;
 }
 
+// What a chunk file's path holds: nothing, a file, or anything else (a folder, a link that loops,
+// an entry that cannot be looked at).
+enum class Found { nothing, file, other };
+
 // What reading a chunk file found.
 struct FileRead {
   std::string problem;          // what is wrong with the file, said after its path; empty when whole
-  bool ownFile = false;         // a regular file, which a damaged read keeps aside
+  Found found = Found::other;   // what the path holds
   int32_t wholeRecords = 0;     // records 0 .. wholeRecords - 1 were read whole
   int32_t repairedRecords = 0;  // of those, the records whose values were put right
 };
@@ -394,9 +410,12 @@ FileRead readRecords(const std::string& path, std::vector<TileSave>& records) {
   }
   if (!fs::is_regular_file(status)) {
     read.problem = "cannot be read: " + (error ? error.message() : std::string("it is not a file"));
+    // Only a path that holds nothing at all is missing: a link to nothing is in the way as well.
+    std::error_code missing;
+    if (fs::symlink_status(path, missing).type() == fs::file_type::not_found) read.found = Found::nothing;
     return read;
   }
-  read.ownFile = true;
+  read.found = Found::file;
   // A file that fails while being read throws from the stream whatever its exception mask.
   try {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -448,18 +467,58 @@ void generateTilesFrom(Chunk& chunk, int32_t first, const TerrainFields& fields)
   std::copy(fresh->tiles.begin() + first, fresh->tiles.end(), chunk.tiles.begin() + first);
 }
 
-// Moves a damaged file out of the way, so that the next save does not write over what it still
-// holds: to "<path>.damaged", or "<path>.damaged2" and on when that is taken. Such a name is
-// never read as a chunk, nor removed as an unfinished temporary file. Says where it went.
-std::string keepAside(const std::string& path) {
+// A free name beside the path for what is kept aside: "<path>.damaged", or "<path>.damaged2" and
+// on when that is taken. Such a name is never read as a chunk, nor removed as an unfinished
+// temporary file. Empty, with the reason in `error`, when the folder cannot be looked into.
+std::string freeKeptName(const std::string& path, std::error_code& error) {
   for (int n = 1;; ++n) {
     const std::string kept = path + ".damaged" + (n == 1 ? "" : std::to_string(n));
-    std::error_code failure;
-    if (fs::exists(kept, failure)) continue;
-    if (!failure) fs::rename(path, kept, failure);
-    if (!failure) return "it is kept as " + kept;
-    return "it cannot be kept aside (" + failure.message() + ") and the next save of this chunk replaces it";
+    if (fs::symlink_status(kept, error).type() == fs::file_type::not_found) {
+      error.clear();
+      return kept;
+    }
+    if (error) return "";
   }
+}
+
+// What became of an entry that did not read whole, and of the chunk's file.
+struct Replacement {
+  std::string kept;          // the name the entry is kept under; empty when it is not kept aside
+  std::string keptFailure;   // why it could not be kept aside
+  bool written = false;      // a whole file of the chunk is where the next read looks
+  std::string writeFailure;  // why that file could not be written
+};
+
+// Writes the chunk as it now stands where the next read looks for it, and keeps the entry that
+// did not read whole aside under a name of its own. A file is never moved before its replacement
+// is on disk: it gets its second name first and is then replaced in one step, so that a kill or
+// a power cut at any moment leaves either it, whose whole records the next read finds again, or
+// the whole new file. Anything else in the way (a folder with all it holds, a link that loops)
+// has no records to lose, and is moved aside so that a file can be written there at all.
+Replacement replaceDamaged(const Chunk& chunk, const std::string& path, const FileRead& read) {
+  Replacement result;
+  if (read.found == Found::nothing) return result;
+  std::error_code error;
+  const std::string kept = freeKeptName(path, error);
+  if (!error) {
+    if (read.found == Found::file) {
+      fs::create_hard_link(path, kept, error);
+    } else {
+      fs::rename(path, kept, error);
+    }
+  }
+  // A file left in place is read again, whole records and all, until a save replaces it;
+  // anything else left in the way stops the saves of this chunk, as the red line says.
+  if (error) {
+    result.keptFailure = error.message();
+    return result;
+  }
+  result.kept = kept;
+  result.written = writeChunkFile(chunk, result.writeFailure, true);
+  // A file of the old name stays under the kept name; the chunk's own name is read from now on.
+  const bool oldName = path != chunkFilePath({chunk.x, chunk.y});
+  if (result.written && read.found == Found::file && oldName) fs::remove(path, error);
+  return result;
 }
 
 // "a, b and c".
@@ -472,11 +531,19 @@ std::string listed(const std::vector<std::string>& parts) {
   return text;
 }
 
-// The red line for a file that did not read whole: what is wrong, what became of the file (when
-// it is one of the game's own) and of the chunk's tiles.
-void reportDamage(const std::string& path, const FileRead& read, const std::string& fileKept) {
+// The red line for a file that did not read whole: what is wrong, what became of it, of the
+// chunk's tiles and of its file.
+void reportDamage(const std::string& path, const FileRead& read, const Replacement& replacement) {
+  const bool file = read.found == Found::file;
   std::vector<std::string> parts;
-  if (!fileKept.empty()) parts.push_back(fileKept);
+  if (!replacement.kept.empty()) {
+    parts.push_back("it is kept as " + replacement.kept);
+  } else if (!replacement.keptFailure.empty()) {
+    parts.push_back(file ? "it cannot be kept aside (" + replacement.keptFailure +
+                               ") and stays in place until a save of this chunk replaces it"
+                         : "it cannot be moved aside (" + replacement.keptFailure +
+                               "), so this chunk cannot be saved until it is moved away");
+  }
   if (read.wholeRecords > 0) {
     std::string records = read.wholeRecords == kChunkTiles ? "its 900 records are kept"
                                                            : "its first " + std::to_string(read.wholeRecords) + " records are kept";
@@ -489,6 +556,13 @@ void reportDamage(const std::string& path, const FileRead& read, const std::stri
     parts.push_back("all 900 tiles are generated anew");
   } else if (lost > 0) {
     parts.push_back("the other " + std::to_string(lost) + " tiles are generated anew");
+  }
+  if (replacement.written) {
+    parts.push_back("a whole chunk file is written in its place");
+  } else if (!replacement.kept.empty()) {
+    parts.push_back((file ? "it stays in place until a save replaces it, as no file can be written now ("
+                          : "no file can be written in its place now (") +
+                    replacement.writeFailure + ")");
   }
   vestrel::log("Chunk file " + path + " " + read.problem + "; " + listed(parts) + ".", vestrel::kRed, -1);
 }
@@ -516,7 +590,7 @@ void Chunk::loadFromFile(Position position, const TerrainFields& fields) {
   }
   if (read.problem.empty()) return;
   if (read.wholeRecords < kChunkTiles) generateTilesFrom(*this, read.wholeRecords, fields);
-  reportDamage(path, read, read.ownFile ? keepAside(path) : std::string());
+  reportDamage(path, read, replaceDamaged(*this, path, read));
 }
 
 // ---------------------------------------------------------------------------------------------

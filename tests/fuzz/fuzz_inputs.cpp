@@ -1,5 +1,7 @@
 #include "tests/fuzz/fuzz_inputs.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "game/caves.h"
 #include "game/console.h"
+#include "game/rules/block_actions.h"
 #include "game/rules/dice.h"
 #include "game/rules/world.h"
 #include "game/world/chunk_file.h"
@@ -49,8 +52,89 @@ void FuzzStart::begin() const {
   std::srand(1);
 }
 
+namespace {
+
+// A new start for each input: what an earlier input kept aside would pile up and slow every
+// later read.
+void clearChunkFolder() {
+  std::error_code ignored;
+  fs::remove_all("dat/map", ignored);
+}
+
+// The steps of a round trip's script.
+enum class Step { update, burn, drop, collect, build, weather, count };
+
+// What the player carries for the script's block actions.
+void equipForBlockActions(World& world) {
+  world.inventory.equipment[EquipSlot::Weapon] = makeItem("LIGHTER");
+  for (const char* id : {"CAMPFIRE", "CHEST", "ROCK", "STICK", "MEAT"}) world.inventory.addItems(id, 20);
+}
+
+void playStep(World& world, Chunk& chunk, const uint8_t* step) {
+  const uint8_t kind = step[0] % static_cast<uint8_t>(Step::count);
+  const uint8_t choice = step[0] / static_cast<uint8_t>(Step::count);
+  Tile& tile = chunk.tiles[tileIndex(step[1] % kChunkSize, step[2] % kChunkSize)];
+  switch (static_cast<Step>(kind)) {
+    case Step::update: worldUpdate(world); break;
+    case Step::burn: burnTile(world, tile); break;
+    case Step::drop:
+      if (!world.inventory.items.empty()) {
+        int32_t selected = choice % static_cast<int32_t>(world.inventory.items.size());
+        dropSelectedItem(world, tile, world.inventory.items[static_cast<size_t>(selected)].name, selected);
+      }
+      break;
+    case Step::collect: collectTile(world, tile); break;
+    case Step::build: buildOnTile(world, tile, choice % 2 == 0 ? "TILE_STONE" : "TILE_STONE_FLOOR"); break;
+    case Step::weather: world.map.setWeather(choice % 3); break;
+    case Step::count: break;
+  }
+}
+
+[[noreturn]] void roundTripFault(const std::string& what) {
+  std::fprintf(stderr, "caves fuzz: the chunk as written does not read back: %s\n", what.c_str());
+  std::abort();
+}
+
+// A record as a read gives it back: a temporary liquid comes back fresh, nothing else changes.
+std::string recordAsReadBack(const Tile& tile) {
+  TileSave record = makeTileSave(tile);
+  if (record.liquid != 0 && record.liquidAge != -1) record.liquidAge = 0;
+  std::string bytes;
+  record.write(bytes);
+  return bytes;
+}
+
+}  // namespace
+
+void runChunkRoundTrip(const FuzzStart& start, const uint8_t* data, size_t size) {
+  start.begin();
+  clearChunkFolder();
+  const size_t scriptSize = size == 0 ? 0 : std::min<size_t>(data[0], size - 1) / 3 * 3;
+  const uint8_t* script = size == 0 ? data : data + 1;
+  const size_t skipped = size == 0 ? 0 : 1 + std::min<size_t>(data[0], size - 1);
+  const std::string path = chunkFilePath(kChunkPosition);
+  writeInput(path, data + skipped, size - skipped);
+  World world;
+  world.map.chunkX = kChunkPosition.x;
+  world.map.chunkY = kChunkPosition.y;
+  world.map.loadChunk(kChunkPosition, path);
+  equipForBlockActions(world);
+  Chunk& chunk = *world.map.surfaceChunks.at(kChunkPosition);
+  for (size_t at = 0; at < scriptSize; at += 3) playStep(world, chunk, script + at);
+  if (!chunk.saveToFile()) return;  // nothing written, nothing to read back
+
+  const size_t logStart = vestrel::logHistory.size();
+  auto back = std::make_shared<Chunk>();
+  back->loadFromFile(kChunkPosition, world.map.terrainFields());
+  for (size_t n = logStart; n < vestrel::logHistory.size(); ++n) roundTripFault(vestrel::logHistory[n]);
+  for (int32_t index = 0; index < kChunkTiles; ++index)
+    if (recordAsReadBack(back->tiles[index]) != recordAsReadBack(chunk.tiles[index]))
+      roundTripFault("record " + std::to_string(index) + " reads back different");
+}
+
 void runChunkFile(const FuzzStart& start, const uint8_t* data, size_t size) {
   start.begin();
+  clearChunkFolder();
   const std::string path = chunkFilePath(kChunkPosition);
   writeInput(path, data, size);
   World world;

@@ -1,5 +1,5 @@
 #pragma once
-// The game's three readers of outside input, each fed one input from the same start: the fuzz
+// The game's readers of outside input, each fed one input from the same start: the fuzz
 // targets (tools/fuzz.sh) and the test of the saved inputs run them alike. Each expects the
 // working directory to hold the shipped "dat/eid" and the registries the loaded definitions.
 #include <cstddef>
@@ -29,6 +29,13 @@ class FuzzStart {
 // The bytes as the file of the surface chunk the player stands in: read by the chunk manager,
 // then five world updates of that chunk (its creatures, then its tiles).
 void runChunkFile(const FuzzStart& start, const uint8_t* data, size_t size);
+
+// The bytes as a script of the player's block actions followed by the file of the chunk the player
+// stands in: the first byte gives the script's length, and each three bytes of the script are
+// one step (a world update, "Burn", "Drop Selected Item", "Collect", "Place Wall" or "Place
+// Floor", a change of weather) on one tile. The chunk is read, played, written and read again;
+// the second read must find every record whole and unchanged, or the program aborts.
+void runChunkRoundTrip(const FuzzStart& start, const uint8_t* data, size_t size);
 
 // The bytes as "dat/eid/save.eid": "Continue Game", then, when the game continued, one world
 // update.

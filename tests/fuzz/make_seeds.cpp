@@ -1,11 +1,14 @@
 // Writes the fuzz targets' seed inputs with the game's own writers: chunk files of generated
-// chunks (one of them with a working corner of every tile rule) and saved games. Run from the
-// source tree (or with CAVES_SOURCE_DIR set): make_fuzz_seeds tests/fuzz/corpus
+// chunks (one of them with a working corner of every tile rule), the same with a script of block
+// actions for the round trip, and saved games. Run from the source tree (or with
+// CAVES_SOURCE_DIR set): make_fuzz_seeds tests/fuzz/corpus
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/data/data_loading.h"
 #include "game/rules/world.h"
@@ -85,6 +88,27 @@ void carryThings(World& world) {
   world.map.setWeather(1);
 }
 
+// A round trip's input: a script of the player's block actions, then a chunk file. The script
+// lights two tiles, lets them burn out, lights one again on its burnt ground, drops a campfire
+// on the other and lights it, then collects, builds, brings rain and drops a chest.
+void keepRoundTrip(const fs::path& chunkFile, const fs::path& to) {
+  constexpr uint8_t kUpdate = 0, kBurn = 1, kDropFirstStack = 2, kCollect = 3, kWall = 4, kFloor = 10,
+                    kRain = 11, kDropSecondStack = 8;
+  const std::vector<std::vector<uint8_t>> steps = {
+      {kBurn, 5, 5}, {kBurn, 5, 6}, {kUpdate, 0, 0}, {kUpdate, 0, 0}, {kUpdate, 0, 0}, {kUpdate, 0, 0},
+      {kUpdate, 0, 0}, {kUpdate, 0, 0}, {kBurn, 5, 5}, {kDropFirstStack, 5, 6}, {kBurn, 5, 6},
+      {kUpdate, 0, 0}, {kUpdate, 0, 0}, {kCollect, 7, 7}, {kWall, 8, 8}, {kFloor, 8, 9}, {kRain, 0, 0},
+      {kUpdate, 0, 0}, {kUpdate, 0, 0}, {kUpdate, 0, 0}, {kDropSecondStack, 9, 9}, {kCollect, 0, 12}};
+  std::string bytes(1, static_cast<char>(steps.size() * 3));
+  for (const std::vector<uint8_t>& step : steps)
+    for (uint8_t byte : step) bytes.push_back(static_cast<char>(byte));
+  std::ifstream in(chunkFile, std::ios::binary);
+  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  fs::create_directories(to.parent_path());
+  std::ofstream(to, std::ios::binary) << bytes;
+  std::printf("%s\n", to.c_str());
+}
+
 void keep(const fs::path& from, const fs::path& to) {
   fs::create_directories(to.parent_path());
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
@@ -125,6 +149,8 @@ int main(int argc, char** argv) {
   saveAndKeep(world, out, "night_in_the_rain.eid");
   keep(chunkFilePath(kHere), out / "chunk" / "workshop_250_250.chunk");
   keepWorkshopRows(world, out / "chunk" / "workshop_rows_cut_short.chunk");
+  for (const char* name : {"workshop_250_250.chunk", "generated_251_250.chunk", "generated_249_249.chunk"})
+    keepRoundTrip(out / "chunk" / name, out / "chunk_round_trip" / name);
   fs::current_path(out);
   fs::remove_all(scratch);
   return 0;

@@ -91,6 +91,32 @@ TEST_F(TileSimulationTest, AFireBurnsFiveTicksThenStaysBurntUntilItsCountComesRo
   EXPECT_EQ(tile.burnCount, 0);
 }
 
+// "Burn" sets fire on a tile whatever its count, and a campfire lit on burnt ground keeps the
+// ground's count for as long as it burns: however fire reaches a tile, its count stays below 100
+// and comes round to 0.
+TEST_F(TileSimulationTest, BurntGroundSetAlightAtAnyCountKeepsItsCountBelowAHundred) {
+  Tile& tile = at(10, 10);
+  for (int32_t count = 0; count < kBurntTicksEnd; ++count) {
+    fireAt(10, 10).burnCount = count;
+    bool cameRound = false;
+    for (int32_t tick = 1; tick <= kBurntTicksEnd + kBurnedOut; ++tick) {
+      caves_test::ScriptedRolls rolls({0, 9});  // no flicker mark, no spread
+      update();
+      ASSERT_GE(tile.burnCount, 0) << "set alight at " << count << ", after " << tick << " updates";
+      ASSERT_LT(tile.burnCount, kBurntTicksEnd) << "set alight at " << count << ", after " << tick << " updates";
+      cameRound = cameRound || (tile.burnCount == 0 && tile.liquid == Liquid::None);
+    }
+    EXPECT_TRUE(cameRound) << count;
+  }
+  campfireAt(10, 10).burnCount = kBurntTicksEnd - 1;
+  for (int32_t tick = 0; tick < 10; ++tick) update();
+  EXPECT_EQ(tile.burnCount, kBurntTicksEnd - 1) << "a lit campfire never ages";
+  tile.hasItem = false;  // picked up: the fire it stood in burns on
+  update();
+  EXPECT_EQ(tile.burnCount, 0);
+  EXPECT_EQ(tile.liquid, Liquid::None);
+}
+
 TEST_F(TileSimulationTest, TheSpreadDrawPicksANeighbourOrNothing) {
   struct Case {
     int32_t draw;  // the raw draw: the rule adds 1 to it

@@ -359,7 +359,8 @@ TEST_F(ChunkFileTest, ADamagedFileIsKeptAsideAndTheTilesItLostAreGeneratedAnew) 
     EXPECT_FALSE(isTemporaryFileName(keptName)) << keptName;
     removeStrayTemporaries();
     EXPECT_TRUE(fs::exists(kept[0])) << keptName;
-    EXPECT_EQ(existingChunkFile({250, 250}), std::nullopt) << c.what;
+    // In its place already: a whole file of the chunk as read, what a save of it writes.
+    const std::string inPlace = caves_test::readFile(path);
 
     // One red line: which file, where it is kept, and what became of its tiles.
     EXPECT_EQ(loggedSince(logStart, vestrel::kRed), 1) << c.what;
@@ -370,6 +371,7 @@ TEST_F(ChunkFileTest, ADamagedFileIsKeptAsideAndTheTilesItLostAreGeneratedAnew) 
 
     // The next save writes what was kept and generated; the damaged bytes stay where they are.
     ASSERT_TRUE(back.saveToFile());
+    EXPECT_EQ(caves_test::readFile(path), inPlace) << c.what;
     Map again;
     size_t rereadStart = vestrel::logHistory.size();
     again.loadChunk({250, 250}, path);
@@ -385,6 +387,25 @@ TEST_F(ChunkFileTest, ADamagedFileIsKeptAsideAndTheTilesItLostAreGeneratedAnew) 
   int keptFiles = 0;
   for (const auto& entry : fs::directory_iterator("dat/map")) keptFiles += entry.path().filename() != "250_250.chunk";
   EXPECT_EQ(keptFiles, 2);
+}
+
+// A damaged file of the name older versions used is kept aside under that name; the chunk is
+// written under its own name, which every later read takes.
+TEST_F(ChunkFileTest, ADamagedFileOfTheOldNameIsKeptAsideAndTheChunkWrittenUnderItsOwnName) {
+  ASSERT_TRUE(chunkOf("TILE_SAND", {250, 251})->saveToFile());
+  std::string bytes = caves_test::readFile("dat/map/250_251.chunk");
+  bytes[8 + 3] = '\x80';  // a negative burn count in the first record
+  fs::remove("dat/map/250_251.chunk");
+  writeBytes("dat/map/250251.chunk", bytes);
+  auto back = reload({250, 251});
+  EXPECT_EQ(caves_test::readFile("dat/map/250251.chunk.damaged"), bytes);
+  EXPECT_FALSE(fs::exists("dat/map/250251.chunk"));
+  EXPECT_EQ(existingChunkFile({250, 251}), "dat/map/250_251.chunk");
+  const size_t logStart = vestrel::logHistory.size();
+  auto again = reload({250, 251});
+  EXPECT_EQ(loggedSince(logStart, "Chunk file"), 0);
+  for (int32_t index = 0; index < kChunkTiles; ++index)
+    ASSERT_EQ(caves_test::recordAsReadBack(again->tiles[index]), caves_test::recordAsReadBack(back->tiles[index])) << index;
 }
 
 TEST_F(ChunkFileTest, AChunkFileThatCannotBeWrittenIsReportedInRed) {
@@ -532,6 +553,8 @@ TEST_F(ChunkFileTest, ValuesOutOfPlaceAreRepairedAndReportedOnce) {
   bytes[10 * 48 + 4] = 77;        // liquid 77
   bytes[20 * 48 + 25] = 99;       // x 99 at record 20
   bytes[30 * 48 + 29 + 3] = 0x7f;  // y far away at record 30
+  bytes[40 * 48 + 8] = 100;       // a burn count of 100, which no rule leaves
+  bytes[50 * 48 + 8 + 3] = '\x80';  // a negative burn count
   writeBytes("dat/map/250_250.chunk", bytes);
   size_t logStart = vestrel::logHistory.size();
   auto back = reload({250, 250});
@@ -540,7 +563,75 @@ TEST_F(ChunkFileTest, ValuesOutOfPlaceAreRepairedAndReportedOnce) {
   EXPECT_EQ(back->tiles[20].y, 20);
   EXPECT_EQ(back->tiles[30].y, 0);
   EXPECT_EQ(back->tiles[30].id, makeTile("TILE_GRASS").id);
+  EXPECT_EQ(back->tiles[40].burnCount, kBurntTicksEnd - 1);
+  EXPECT_EQ(back->tiles[50].burnCount, 0);
   EXPECT_EQ(loggedSince(logStart, "is damaged"), 1);
+  EXPECT_EQ(loggedSince(logStart, "(5 with values out of range put right)"), 1);
+}
+
+// What the rules leave on a tile between two updates, as this version and the one before it
+// wrote it: fire with every burn count (burnt ground lit again with "Burn", a campfire lit on
+// burnt ground, which never ages), fire on a lake, rain on burnt ground, a campfire's contents.
+// Every such record reads back clean and unchanged.
+TEST_F(ChunkFileTest, EveryRecordThatPlayLeavesReadsBackCleanAndUnchanged) {
+  struct Case {
+    const char* what;
+    std::function<void(TileSave&, int32_t burnCount)> make;
+  } const cases[] = {
+      {"fire", [](TileSave& r, int32_t count) {
+         r.liquid = static_cast<int32_t>(Liquid::Fire);
+         r.burnCount = count;
+       }},
+      {"a lit campfire with its pot", [](TileSave& r, int32_t count) {
+         r.liquid = static_cast<int32_t>(Liquid::Fire);
+         r.burnCount = count;
+         r.hasItem = true;
+         r.itemName = "CAMPFIRE";
+         r.hasContainer = true;
+         r.containerItems = {"MEAT", "COOKED_MEAT"};
+       }},
+      {"fire on a lake", [](TileSave& r, int32_t count) {
+         r.liquid = static_cast<int32_t>(Liquid::Fire);
+         r.liquidAge = -1;
+         r.burnCount = count;
+       }},
+      {"a puddle on burnt ground", [](TileSave& r, int32_t count) {
+         r.liquid = static_cast<int32_t>(Liquid::Water);
+         r.liquidAge = 37;
+         r.burnCount = count;
+       }},
+      {"burnt ground", [](TileSave& r, int32_t count) { r.burnCount = count; }},
+  };
+  const int32_t grass = makeTile("TILE_GRASS").id;
+  std::vector<TileSave> records(kChunkTiles);
+  std::vector<std::string> what(kChunkTiles, "plain grass");
+  int32_t index = 0;
+  for (const Case& c : cases) {
+    for (int32_t count = 0; count < kBurntTicksEnd; ++count, ++index) {
+      c.make(records[index], count);
+      what[index] = std::string(c.what) + " with burn count " + std::to_string(count);
+    }
+  }
+  std::string bytes;
+  for (index = 0; index < kChunkTiles; ++index) {
+    TileSave& record = records[index];
+    record.id = grass;
+    record.x = index / kChunkSize;
+    record.y = index % kChunkSize;
+    if (record.hasContainer) {
+      record.containerX = record.x;
+      record.containerY = record.y;
+    }
+    record.write(bytes);
+  }
+  writeBytes("dat/map/250_250.chunk", bytes);
+  const size_t logStart = vestrel::logHistory.size();
+  auto back = reload({250, 250});
+  EXPECT_EQ(loggedSince(logStart, "Chunk file"), 0);
+  EXPECT_FALSE(fs::exists("dat/map/250_250.chunk.damaged"));
+  EXPECT_EQ(caves_test::readFile("dat/map/250_250.chunk"), bytes);
+  for (index = 0; index < kChunkTiles; ++index)
+    ASSERT_EQ(caves_test::recordAsReadBack(back->tiles[index]), caves_test::recordAsReadBack(records[index])) << what[index];
 }
 
 // ---------------------------------------------------------------------------------------------

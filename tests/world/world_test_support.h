@@ -8,6 +8,7 @@
 #include "game/data/tile_loader.h"
 #include "tests/test_support.h"
 
+#include "game/world/chunk_file.h"
 #include "game/world/geometry.h"
 
 // Positions print as (x, y) in test failures.
@@ -47,6 +48,17 @@ inline void loadShippedDefinitions() {
   itemRegistry = shipped.items;
   itemColors = shipped.colors;
 }
+
+// The bytes of a record as a chunk file read gives it back: a temporary liquid comes back fresh
+// (age 0), and nothing else changes.
+inline std::string recordAsReadBack(TileSave record) {
+  if (record.liquid != 0 && record.liquidAge != -1) record.liquidAge = 0;
+  std::string bytes;
+  record.write(bytes);
+  return bytes;
+}
+
+inline std::string recordAsReadBack(const Tile& tile) { return recordAsReadBack(makeTileSave(tile)); }
 
 // A test in its own directory with the shipped definitions loaded and "dat/eid" copied in (the
 // loot tables are read from the working directory while a chunk is generated).
