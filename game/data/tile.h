@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -52,6 +53,11 @@ struct Tile {
 // alight again ("Burn", a campfire lit on it, which never ages), and so burn with any count.
 inline constexpr int32_t kBurnedOut = 5;
 inline constexpr int32_t kBurntTicksEnd = 100;
+// Earlier versions let burnt ground set alight at the end of its count step past kBurntTicksEnd
+// and count on without end, and their chunk files keep such counts: the rules bring them round to
+// 0 at the next update, and a lit campfire keeps its ground's count as it is. So a stored count
+// may be anything the two steps of an update (burning, then burnt) cannot overflow.
+inline constexpr int32_t kMaxStoredBurnCount = std::numeric_limits<int32_t>::max() - 2;
 inline constexpr int32_t kDriedAge = 100;
 
 // "Water", "Blood", ... ; the empty text for None and unknown ids.

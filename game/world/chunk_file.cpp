@@ -377,7 +377,7 @@ std::string repairRecord(TileSave& record, int32_t index) {
   const bool unknownLiquid = !knownLiquid(record.liquid);
   note(unknownLiquid, "an unknown liquid");
   if (unknownLiquid) record.liquid = 0;
-  note(bringIntoRange(record.burnCount, 0, kBurntTicksEnd - 1), "a burn count out of range");
+  note(bringIntoRange(record.burnCount, 0, kMaxStoredBurnCount), "a burn count out of range");
   note(bringIntoRange(record.growthTarget, 1, kMaxGrowthTarget), "a growth target out of range");
   note(bringIntoRange(record.growthTicks, 0, kMaxGrowthTarget), "a growth count out of range");
   // -1 marks a permanent liquid; an age below it is read as a fresh temporary one.

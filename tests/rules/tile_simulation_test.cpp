@@ -117,6 +117,22 @@ TEST_F(TileSimulationTest, BurntGroundSetAlightAtAnyCountKeepsItsCountBelowAHund
   EXPECT_EQ(tile.liquid, Liquid::None);
 }
 
+// Earlier versions let such ground count on without end, and their chunk files keep the counts:
+// the next update brings each round to 0, burning or not, and none overflows.
+TEST_F(TileSimulationTest, ACountPastTheEndFromAnEarlierVersionComesRoundAtTheNextUpdate) {
+  Tile& tile = at(10, 10);
+  for (int32_t count : {kBurntTicksEnd, kBurntTicksEnd + 1, 5000, kMaxStoredBurnCount}) {
+    for (bool burning : {true, false}) {
+      if (burning) fireAt(10, 10);
+      tile.burnCount = count;
+      caves_test::ScriptedRolls rolls({0, 9});  // no flicker mark, no spread
+      update();
+      EXPECT_EQ(tile.burnCount, 0) << count << (burning ? " burning" : " burnt");
+      EXPECT_EQ(tile.liquid, Liquid::None) << count;
+    }
+  }
+}
+
 TEST_F(TileSimulationTest, TheSpreadDrawPicksANeighbourOrNothing) {
   struct Case {
     int32_t draw;  // the raw draw: the rule adds 1 to it

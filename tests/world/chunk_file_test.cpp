@@ -553,7 +553,8 @@ TEST_F(ChunkFileTest, ValuesOutOfPlaceAreRepairedAndReportedOnce) {
   bytes[10 * 48 + 4] = 77;        // liquid 77
   bytes[20 * 48 + 25] = 99;       // x 99 at record 20
   bytes[30 * 48 + 29 + 3] = 0x7f;  // y far away at record 30
-  bytes[40 * 48 + 8] = 100;       // a burn count of 100, which no rule leaves
+  for (int n = 0; n < 3; ++n) bytes[40 * 48 + 8 + n] = '\xff';
+  bytes[40 * 48 + 8 + 3] = 0x7f;  // a burn count of 2^31 - 1, which the next update would overflow
   bytes[50 * 48 + 8 + 3] = '\x80';  // a negative burn count
   writeBytes("dat/map/250_250.chunk", bytes);
   size_t logStart = vestrel::logHistory.size();
@@ -563,13 +564,13 @@ TEST_F(ChunkFileTest, ValuesOutOfPlaceAreRepairedAndReportedOnce) {
   EXPECT_EQ(back->tiles[20].y, 20);
   EXPECT_EQ(back->tiles[30].y, 0);
   EXPECT_EQ(back->tiles[30].id, makeTile("TILE_GRASS").id);
-  EXPECT_EQ(back->tiles[40].burnCount, kBurntTicksEnd - 1);
+  EXPECT_EQ(back->tiles[40].burnCount, kMaxStoredBurnCount);
   EXPECT_EQ(back->tiles[50].burnCount, 0);
   EXPECT_EQ(loggedSince(logStart, "is damaged"), 1);
   EXPECT_EQ(loggedSince(logStart, "(5 with values out of range put right)"), 1);
 }
 
-// What the rules leave on a tile between two updates, as this version and the one before it
+// What the rules leave on a tile between two updates, as this version and the ones before it
 // wrote it: fire with every burn count (burnt ground lit again with "Burn", a campfire lit on
 // burnt ground, which never ages), fire on a lake, rain on burnt ground, a campfire's contents.
 // Every such record reads back clean and unchanged.
@@ -605,11 +606,17 @@ TEST_F(ChunkFileTest, EveryRecordThatPlayLeavesReadsBackCleanAndUnchanged) {
   const int32_t grass = makeTile("TILE_GRASS").id;
   std::vector<TileSave> records(kChunkTiles);
   std::vector<std::string> what(kChunkTiles, "plain grass");
+  // Every count the rules leave, and counts past their end that earlier versions left on burnt
+  // ground set alight at the end of its count.
+  std::vector<int32_t> counts;
+  for (int32_t count = 0; count < kBurntTicksEnd; ++count) counts.push_back(count);
+  for (int32_t count : {kBurntTicksEnd, kBurntTicksEnd + 1, 150, 5000, kMaxStoredBurnCount}) counts.push_back(count);
   int32_t index = 0;
   for (const Case& c : cases) {
-    for (int32_t count = 0; count < kBurntTicksEnd; ++count, ++index) {
+    for (int32_t count : counts) {
       c.make(records[index], count);
       what[index] = std::string(c.what) + " with burn count " + std::to_string(count);
+      ++index;
     }
   }
   std::string bytes;
