@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_directory.h"
+#include "bench/iteration_times.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
 #include "game/rules/world.h"
@@ -33,48 +32,6 @@ void fillWorld(World& world, int64_t entries) {
   world.inventory.equipment[EquipSlot::Boots] = itemRegistry.at("LEATHER_BOOTS");
 }
 
-// The main thread's processor time so far, in milliseconds.
-double threadMilliseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// Times the timed part of each iteration by the wall clock and by the thread's processor time
-// (which a busy machine does not stretch), hands the wall time to the benchmark and reports the
-// median, the 99th percentile and the slowest of both, in milliseconds.
-class SaveTimes {
- public:
-  void start() {
-    wallStart = std::chrono::steady_clock::now();
-    cpuStart = threadMilliseconds();
-  }
-  void stop(benchmark::State& state) {
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-    cpu.push_back(threadMilliseconds() - cpuStart);
-    wall.push_back(ms);
-    state.SetIterationTime(ms / 1e3);
-  }
-  void report(benchmark::State& state) {
-    record(state, wall, "wall");
-    record(state, cpu, "cpu");
-  }
-
- private:
-  static void record(benchmark::State& state, std::vector<double>& times, const std::string& clock) {
-    if (times.empty()) return;
-    std::sort(times.begin(), times.end());
-    state.counters[clock + "_p50_ms"] = times[times.size() / 2];
-    state.counters[clock + "_p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
-    state.counters[clock + "_max_ms"] = times.back();
-  }
-
-  std::chrono::steady_clock::time_point wallStart;
-  double cpuStart = 0.0;
-  std::vector<double> wall;
-  std::vector<double> cpu;
-};
-
 // Before each save, untimed: with `afterACrossing` a step across a chunk edge (back and forth),
 // whose three chunk saves are still being written when the save starts; else nothing, and the
 // last save has long finished.
@@ -93,7 +50,7 @@ void BM_SaveGameFrame(benchmark::State& state, bool afterACrossing) {
   World world;
   fillWorld(world, 50);
   int32_t step = 1;
-  SaveTimes times;
+  IterationTimes times("ms");
   for (auto _ : state) {
     prepareSave(world, afterACrossing, step);
     times.start();
@@ -115,7 +72,7 @@ void BM_SaveGameWhole(benchmark::State& state, bool afterACrossing) {
   World world;
   fillWorld(world, 50);
   int32_t step = 1;
-  SaveTimes times;
+  IterationTimes times("ms");
   for (auto _ : state) {
     prepareSave(world, afterACrossing, step);
     times.start();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_directory.h"
+#include "bench/iteration_times.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
 #include "game/rules/world.h"
@@ -46,54 +47,11 @@ void keepSoaked(World& world) {
   world.player.coveredTicks = 0;
 }
 
-// The calling thread's processor time in microseconds: unlike the wall clock it leaves out the
-// time the thread waited for a processor on a loaded machine.
-double threadMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
-}
-
-// Times each iteration by hand, by the wall clock and by the thread's processor time, and
-// reports the median and the 99th percentile of both.
-class Percentiles {
- public:
-  void start() {
-    wallStart = std::chrono::steady_clock::now();
-    cpuStart = threadMicroseconds();
-  }
-  // Ends the iteration's timing and hands its wall time to the benchmark.
-  void stop(benchmark::State& state) {
-    const double wall =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wallStart).count();
-    cpu.push_back(threadMicroseconds() - cpuStart);
-    this->wall.push_back(wall);
-    state.SetIterationTime(wall / 1e6);
-  }
-  void report(benchmark::State& state) {
-    record(state, wall, "wall");
-    record(state, cpu, "cpu");
-  }
-
- private:
-  static void record(benchmark::State& state, std::vector<double>& samples, const std::string& clock) {
-    if (samples.empty()) return;
-    std::sort(samples.begin(), samples.end());
-    state.counters[clock + "_p50_us"] = samples[samples.size() / 2];
-    state.counters[clock + "_p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-  }
-
-  std::chrono::steady_clock::time_point wallStart;
-  double cpuStart = 0.0;
-  std::vector<double> wall;
-  std::vector<double> cpu;
-};
-
 // A frame whose tick runs a world update (with its rain step and the carried light).
 void BM_WorldUpdate(benchmark::State& state) {
   World& world = rainyWorld();
   vestrel::Engine& engine = vestrel::Engine::instance();
-  Percentiles times;
+  IterationTimes times("us");
   for (auto _ : state) {
     keepSoaked(world);
     world.rainElapsed = world.rainInterval;

@@ -282,25 +282,24 @@ std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
 
 namespace {
 
-// Why a saved value is no number of its kind: missing, something else, or a number with text
-// after it (a NUL byte inside a seed, say, which would otherwise read as the digits before it).
+// Why a saved value's text (none when the key is missing) is no number of its kind: missing,
+// something else, or a number with text after it (a NUL byte inside a seed, say, which would
+// otherwise read as the digits before it); empty when it is one, which is then in `value`.
 template <typename Number>
-std::string numberFault(const EidSection& section, const std::string& key, bool (*whole)(const std::string&, Number&),
+std::string numberFault(const std::string* text, Number& value, bool (*whole)(const std::string&, Number&),
                         bool (*leading)(const std::string&, Number&), const char* kind) {
-  const auto found = section.values.find(key);
-  if (found == section.values.end()) return "is missing";
-  Number value{};
-  if (whole(found->second, value)) return "";
-  if (leading(found->second, value)) return "has text after its number";
+  if (!text) return "is missing";
+  if (whole(*text, value)) return "";
+  if (leading(*text, value)) return "has text after its number";
   return std::string("is no ") + kind;
 }
 
-std::string integerFault(const EidSection& section, const std::string& key) {
-  return numberFault<int32_t>(section, key, parseWholeInt, parseLeadingInt, "integer");
+std::string integerFault(const std::string* text, int32_t& value) {
+  return numberFault<int32_t>(text, value, parseWholeInt, parseLeadingInt, "integer");
 }
 
-std::string realFault(const EidSection& section, const std::string& key) {
-  return numberFault<float>(section, key, parseWholeFloat, parseLeadingFloat, "number");
+std::string realFault(const std::string* text, float& value) {
+  return numberFault<float>(text, value, parseWholeFloat, parseLeadingFloat, "number");
 }
 
 // Reads the values of one section into locals, noting the first that is missing or out of range.
@@ -309,9 +308,9 @@ class CheckedSection {
   CheckedSection(const EidSection& section, std::string& problem) : section(section), problem(problem) {}
 
   int32_t integer(const std::string& key, int32_t lowest, int32_t highest) {
-    const std::string fault = integerFault(section, key);
+    int32_t value = 0;
+    const std::string fault = integerFault(text(key), value);
     if (!fault.empty()) return refuse(key, fault);
-    const int32_t value = section.getInt(key);
     if (value < lowest || value > highest)
       return refuse(key, "lies outside " + std::to_string(lowest) + " to " + std::to_string(highest));
     return value;
@@ -341,11 +340,17 @@ class CheckedSection {
 
  private:
   float finite(const std::string& key) {
-    const std::string fault = realFault(section, key);
+    float value = 0.0f;
+    const std::string fault = realFault(text(key), value);
     if (!fault.empty()) return refuse(key, fault);
-    const float value = section.getFloat(key);
     if (!std::isfinite(value)) return refuse(key, "is no finite number");
     return value;
+  }
+
+  // The key's text; none when the section lacks the key.
+  const std::string* text(const std::string& key) const {
+    const auto found = section.values.find(key);
+    return found == section.values.end() ? nullptr : &found->second;
   }
 
   int32_t refuse(const std::string& key, const std::string& why) {
@@ -372,9 +377,9 @@ void checkItemNumbers(const EidDocument& document, std::string& problem) {
     for (const auto& [key, value] : entries) {
       const bool integer = integers.count(key) != 0;
       if (!integer && key != "durability" && key != "liquidAmount") continue;
-      EidSection one;
-      one.values[key] = value;
-      const std::string fault = integer ? integerFault(one, key) : realFault(one, key);
+      int32_t whole = 0;
+      float real = 0.0f;
+      const std::string fault = integer ? integerFault(&value, whole) : realFault(&value, real);
       if (!fault.empty() && problem.empty()) problem = name + " " + key + " " + fault;
     }
   }

@@ -37,6 +37,14 @@ fs::path sourcePath(const std::string& relative) {
   return fs::path(root ? root : ".") / relative;
 }
 
+void installGameFiles() {
+  fs::create_directories("dat");
+  fs::copy(sourcePath("dat/eid"), "dat/eid", fs::copy_options::recursive);
+  fs::create_directory_symlink(fs::absolute(sourcePath("dat/fonts")), "dat/fonts");
+  fs::create_directory_symlink(fs::absolute(sourcePath("dat/sounds")), "dat/sounds");
+  fs::copy(sourcePath("res"), "res", fs::copy_options::recursive);
+}
+
 int countLogged(const std::string& text) {
   int count = 0;
   for (const std::string& line : vestrel::logHistory)

@@ -25,6 +25,10 @@ class TempDirTest : public ::testing::Test {
 // A path inside the source tree (for the shipped data), from CAVES_SOURCE_DIR.
 std::filesystem::path sourcePath(const std::string& relative);
 
+// Puts what the whole game reads into the working directory: a copy of "dat/eid" and "res" (the
+// game writes into both), and links to the fonts and the sounds.
+void installGameFiles();
+
 // How many lines of the log history so far contain the text.
 int countLogged(const std::string& text);
 

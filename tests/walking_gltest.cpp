@@ -191,11 +191,7 @@ void stepOnce(WalkingApp& app, const std::string& key, std::vector<std::string>&
 class WalkingTest : public caves_test::TempDirTest {};
 
 TEST_F(WalkingTest, OneStepPerPressAcrossAChunkEdgeAndIntoACave) {
-  fs::create_directories("dat");
-  fs::copy(caves_test::sourcePath("dat/eid"), "dat/eid", fs::copy_options::recursive);
-  fs::create_directory_symlink(fs::absolute(caves_test::sourcePath("dat/fonts")), "dat/fonts");
-  fs::create_directory_symlink(fs::absolute(caves_test::sourcePath("dat/sounds")), "dat/sounds");
-  fs::copy(caves_test::sourcePath("res"), "res", fs::copy_options::recursive);
+  caves_test::installGameFiles();
 
   static WalkingApp* app = new WalkingApp();  // the engine never lets go of its application
   vestrel::Engine& engine = vestrel::Engine::instance();

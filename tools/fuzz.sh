@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs
 # each for SECONDS, all at once: tools/fuzz.sh [SECONDS [TARGET...]] (60 seconds and the targets
-# chunk, chunk_round_trip, save and console by default). Installs what it needs when missing: the
-# game's packages (tools/install_deps.sh), then clang with its fuzzer runtime and llvm-symbolizer.
+# chunk, chunk_round_trip, save and console by default). Installs what it needs when missing
+# (tools/install_deps.sh): the game's packages, clang with its fuzzer runtime and llvm-symbolizer.
 # Seeds: tests/fuzz/corpus/<target>/. What a run learns: build-fuzz/corpus/<target>/. Every input
 # that found a fault is kept in tests/fuzz/found/<target>/, where the unit tests run it too.
 # Exits 1 when a run kept a new input there.
@@ -14,28 +14,15 @@ if [ $# -gt 0 ]; then shift; fi
 targets="${*:-chunk chunk_round_trip save console}"
 build="$root/build-fuzz"
 
-tools/install_deps.sh
 mkdir -p "$build"
 fuzzer_links() {
   command -v clang++ >/dev/null && command -v llvm-symbolizer >/dev/null &&
     printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' |
     clang++ -x c++ -fsanitize=fuzzer,address,undefined -o "$build/fuzzer_check" - 2>/dev/null
 }
-if ! fuzzer_links; then
-  if [ "$(id -u)" = 0 ]; then SUDO=""
-  elif command -v sudo >/dev/null; then SUDO="sudo"
-  else
-    echo "Run as root, or install clang, llvm and clang's fuzzer runtime first." >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  # Debian 12 keeps clang's runtimes in a package of their own; older releases ship them with clang.
-  packages="clang llvm"
-  if apt-cache show libclang-rt-dev >/dev/null 2>&1; then packages="$packages libclang-rt-dev"; fi
-  $SUDO apt-get install -y -q $packages
-  fuzzer_links || { echo "clang++ still cannot link a libFuzzer target." >&2; exit 1; }
-fi
+# clang with its fuzzer runtime, which Debian 12 keeps in a package of its own, and llvm's symbolizer.
+tools/install_deps.sh clang llvm libclang-rt-dev
+fuzzer_links || { echo "clang++ cannot link a libFuzzer target." >&2; exit 1; }
 rm -f "$build/fuzzer_check"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DSANITIZE=address,undefined -DCAVES_WERROR=ON \

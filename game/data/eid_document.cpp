@@ -87,9 +87,11 @@ bool readDocument(const std::string& fileName, EidDocument& out) {
   BodyCheck check;
   bool inside = false;
   int lineNumber = 0;
-  auto fault = [&](const std::string& what) {
-    if (out.malformed.empty() && !what.empty()) out.malformed = "line " + std::to_string(lineNumber) + " holds " + what;
+  // Only the first fault is kept.
+  auto note = [&](const std::string& fault) {
+    if (out.malformed.empty()) out.malformed = fault;
   };
+  auto fault = [&](const std::string& what) { note("line " + std::to_string(lineNumber) + " holds " + what); };
   while (std::getline(file, line)) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -107,7 +109,7 @@ bool readDocument(const std::string& fileName, EidDocument& out) {
       }
     } else if (stripped == "}") {
       const std::string bodyFault = check.end(body);
-      if (!bodyFault.empty() && out.malformed.empty()) out.malformed = "the section " + name + " holds " + bodyFault;
+      if (!bodyFault.empty()) note("the section " + name + " holds " + bodyFault);
       out.sections.emplace(name, entriesOf(body));
       inside = false;
     } else {
@@ -124,7 +126,7 @@ bool readDocument(const std::string& fileName, EidDocument& out) {
   if (file.bad()) return false;
   // A section cut off by the end of the file reads with what it has, as readSection reads it.
   if (inside) {
-    if (out.malformed.empty()) out.malformed = "the section " + name + " has no closing \"}\"";
+    note("the section " + name + " has no closing \"}\"");
     out.sections.emplace(name, entriesOf(body));
   }
   return true;

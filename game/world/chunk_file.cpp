@@ -26,10 +26,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Puts `count` little-endian bytes of the value at `at` and returns the position after them.
+char* putBytes(char* at, uint64_t value, int count) {
+  for (int n = 0; n < count; ++n) *at++ = static_cast<char>((value >> (8 * n)) & 0xffu);
+  return at;
+}
+
+char* putInt32(char* at, int32_t value) { return putBytes(at, static_cast<uint32_t>(value), 4); }
+
 void appendBytes(std::string& out, uint64_t value, int count) {
   char bytes[8];
-  for (int n = 0; n < count; ++n) bytes[n] = static_cast<char>((value >> (8 * n)) & 0xffu);
-  out.append(bytes, static_cast<size_t>(count));
+  out.append(bytes, putBytes(bytes, value, count));
 }
 
 void appendInt32(std::string& out, int32_t value) { appendBytes(out, static_cast<uint32_t>(value), 4); }
@@ -105,18 +112,6 @@ bool ChunkFileReader::readText(std::string& text) {
 
 // ---------------------------------------------------------------------------------------------
 // One record
-
-namespace {
-
-// Puts `count` little-endian bytes of the value at `at` and returns the position after them.
-char* putBytes(char* at, uint64_t value, int count) {
-  for (int n = 0; n < count; ++n) *at++ = static_cast<char>((value >> (8 * n)) & 0xffu);
-  return at;
-}
-
-char* putInt32(char* at, int32_t value) { return putBytes(at, static_cast<uint32_t>(value), 4); }
-
-}  // namespace
 
 void TileSave::write(std::string& out) const {
   // The fixed part is put together first and appended at once: a save encodes its chunks in the
@@ -307,6 +302,10 @@ bool writeChunkBytes(Position chunk, const std::string& bytes, std::string& erro
   }
 }
 
+void reportWriteFailure(Position chunk, const std::string& error) {
+  vestrel::log("Could not write chunk file " + chunkFilePath(chunk) + ": " + error, vestrel::kRed, -1);
+}
+
 // Encodes and writes the chunk's file; false, with the reason in `error`, when it cannot.
 bool writeChunkFile(const Chunk& chunk, std::string& error, bool flushTheFolder) {
   std::string bytes;
@@ -334,14 +333,14 @@ void encodeChunkFile(const Chunk& chunk, std::string& bytes) {
 bool writeChunkFile(Position chunk, const std::string& bytes, bool flushTheFolder) {
   std::string error;
   if (writeChunkBytes(chunk, bytes, error, flushTheFolder)) return true;
-  vestrel::log("Could not write chunk file " + chunkFilePath(chunk) + ": " + error, vestrel::kRed, -1);
+  reportWriteFailure(chunk, error);
   return false;
 }
 
 bool Chunk::saveToFile(bool flushTheFolder) const {
   std::string error;
   if (writeChunkFile(*this, error, flushTheFolder)) return true;
-  vestrel::log("Could not write chunk file " + chunkFilePath({x, y}) + ": " + error, vestrel::kRed, -1);
+  reportWriteFailure({x, y}, error);
   return false;
 }
 
@@ -411,8 +410,7 @@ FileRead readRecords(const std::string& path, std::vector<TileSave>& records) {
   if (!fs::is_regular_file(status)) {
     read.problem = "cannot be read: " + (error ? error.message() : std::string("it is not a file"));
     // Only a path that holds nothing at all is missing: a link to nothing is in the way as well.
-    std::error_code missing;
-    if (fs::symlink_status(path, missing).type() == fs::file_type::not_found) read.found = Found::nothing;
+    if (!entryExists(path)) read.found = Found::nothing;
     return read;
   }
   read.found = Found::file;

@@ -133,11 +133,7 @@ class FullScreensApp : public vestrel::App {
 class FullScreensTest : public caves_test::TempDirTest {};
 
 TEST_F(FullScreensTest, EveryWindowShowsItsContentInTheRealWindow) {
-  fs::create_directories("dat");
-  fs::copy(caves_test::sourcePath("dat/eid"), "dat/eid", fs::copy_options::recursive);
-  fs::create_directory_symlink(fs::absolute(caves_test::sourcePath("dat/fonts")), "dat/fonts");
-  fs::create_directory_symlink(fs::absolute(caves_test::sourcePath("dat/sounds")), "dat/sounds");
-  fs::copy(caves_test::sourcePath("res"), "res", fs::copy_options::recursive);
+  caves_test::installGameFiles();
 
   static FullScreensApp* app = new FullScreensApp();  // the engine never lets go of its application
   vestrel::Engine& engine = vestrel::Engine::instance();

@@ -291,11 +291,7 @@ class WindowsInSightApp : public vestrel::App {
 class WindowsInSightTest : public caves_test::TempDirTest {};
 
 TEST_F(WindowsInSightTest, OpenWindowsStayInSightInTheRealWindow) {
-  fs::create_directories("dat");
-  fs::copy(caves_test::sourcePath("dat/eid"), "dat/eid", fs::copy_options::recursive);
-  fs::create_directory_symlink(fs::absolute(caves_test::sourcePath("dat/fonts")), "dat/fonts");
-  fs::create_directory_symlink(fs::absolute(caves_test::sourcePath("dat/sounds")), "dat/sounds");
-  fs::copy(caves_test::sourcePath("res"), "res", fs::copy_options::recursive);
+  caves_test::installGameFiles();
 
   static WindowsInSightApp* app = new WindowsInSightApp();  // the engine never lets go of its application
   vestrel::Engine& engine = vestrel::Engine::instance();
