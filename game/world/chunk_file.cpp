@@ -36,7 +36,8 @@ char* putInt32(char* at, int32_t value) { return putBytes(at, static_cast<uint32
 
 void appendBytes(std::string& out, uint64_t value, int count) {
   char bytes[8];
-  out.append(bytes, putBytes(bytes, value, count));
+  const char* end = putBytes(bytes, value, count);
+  out.append(bytes, static_cast<size_t>(end - bytes));
 }
 
 void appendInt32(std::string& out, int32_t value) { appendBytes(out, static_cast<uint32_t>(value), 4); }
