@@ -17,9 +17,11 @@ class IterationTimes {
   // `unit` names the counters' unit: "ms" or "us".
   explicit IterationTimes(const std::string& unit) : unit(unit), perSecond(unit == "ms" ? 1e3 : 1e6) {}
 
+  // The processor clock is read first and last: reading it is a system call, which the wall time
+  // of the timed part should not include.
   void start() {
-    wallStart = std::chrono::steady_clock::now();
     cpuStart = threadTime();
+    wallStart = std::chrono::steady_clock::now();
   }
   // Ends the iteration's timing and hands its wall time to the benchmark.
   void stop(benchmark::State& state) {

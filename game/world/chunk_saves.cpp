@@ -5,6 +5,8 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <new>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 
@@ -13,46 +15,53 @@
 
 namespace {
 
-// The writes started and not yet joined, in the order they were started, and the number of
-// unfinished writes per chunk position.
+// The writes started and not yet finished, in the order they were started, run by a few
+// long-lived save threads. Starting a write only queues it: a thread started for each write
+// would cost the frame that starts it (a crossing, a click on "Save Game") the thread's creation
+// and the joining of finished ones, which now and then take milliseconds.
 class PendingSaves {
  public:
-  ~PendingSaves() { waitForAll(); }
+  PendingSaves() { ::pthread_atfork(&lockBeforeFork, &unlockAfterFork, &forgetThreadsInChild); }
+
+  ~PendingSaves() {
+    waitForAll();
+    std::unique_lock<std::mutex> lock(mutex);
+    stopping = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return threads == 0; });
+  }
 
   void start(std::vector<Position> chunks, WriteOrder order, std::function<void()> write) {
     std::unique_lock<std::mutex> lock(mutex);
-    joinFinished();
     for (Position position : chunks) ++pending[position];
-    ++unfinished;
     Job& job = jobs.emplace_back();
     job.chunks = std::move(chunks);
     job.order = order;
-    // The job keeps the write: if no thread can start, it is still here to be run.
     job.write = std::move(write);
-    try {
-      job.thread = std::thread([this, &job] { run(job); });
-      return;
-    } catch (const std::system_error& error) {
+    // A write that must wait for earlier ones is taken up by the thread that finishes the last of
+    // them, so no thread is woken or started for it now.
+    const bool mayStartNow = mayStart(job);
+    if (mayStartNow && idle == 0 && threads < kMostThreads) startThread(lock);
+    if (threads > 0) {
       lock.unlock();
-      vestrel::log(std::string("No thread for a save (") + error.what() + "); writing it now.", vestrel::kYellow, -1);
+      if (mayStartNow) changed.notify_all();
+      return;
     }
-    run(job);
+    // No thread could be started, ever: the write runs here, after the earlier ones (which ran
+    // here too).
+    job.taken = true;
+    changed.wait(lock, [&] { return mayStart(job); });
+    run(job, lock);
   }
 
   void waitFor(Position position) {
     std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [&] { return pending.find(position) == pending.end(); });
+    changed.wait(lock, [&] { return pending.find(position) == pending.end(); });
   }
 
   void waitForAll() {
-    std::list<Job> finished;
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      done.wait(lock, [&] { return unfinished == 0; });
-      finished.swap(jobs);
-    }
-    for (Job& job : finished)
-      if (job.thread.joinable()) job.thread.join();
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return jobs.empty(); });
   }
 
  private:
@@ -60,29 +69,70 @@ class PendingSaves {
     std::vector<Position> chunks;
     WriteOrder order = WriteOrder::AfterWritesOfItsChunks;
     std::function<void()> write;
-    std::thread thread;  // none when the write ran on the thread that started it
-    bool finished = false;
+    bool taken = false;  // a thread is running it
   };
 
-  void run(Job& job) {
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      done.wait(lock, [&] { return mayStart(job); });
+  // Enough for the chunks a diagonal crossing leaves and a save game at once.
+  static constexpr int kMostThreads = 6;
+
+  void startThread(std::unique_lock<std::mutex>& lock) {
+    try {
+      std::thread([this] { work(); }).detach();
+      ++threads;
+      ++idle;
+    } catch (const std::system_error& error) {
+      if (threads > 0) return;
+      lock.unlock();
+      vestrel::log(std::string("No thread for a save (") + error.what() + "); writing it now.", vestrel::kYellow, -1);
+      lock.lock();
     }
+  }
+
+  // A save thread: runs the first write that may start, until the program ends.
+  void work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      Job* job = nullptr;
+      changed.wait(lock, [&] { return stopping || (job = firstThatMayStart()) != nullptr; });
+      if (!job) break;
+      job->taken = true;
+      --idle;
+      run(*job, lock);
+      ++idle;
+    }
+    --threads;
+    --idle;
+    changed.notify_all();
+  }
+
+  // Runs the job without the lock, then forgets it.
+  void run(Job& job, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
     {
       // Whatever the write holds (a chunk, the bytes of a save) is released here, before the
       // write counts as finished.
       std::function<void()> write = std::move(job.write);
       write();
     }
-    finish(job);
+    lock.lock();
+    for (Position position : job.chunks) {
+      auto entry = pending.find(position);
+      if (entry != pending.end() && --entry->second == 0) pending.erase(entry);
+    }
+    jobs.remove_if([&](const Job& each) { return &each == &job; });
+    changed.notify_all();
+  }
+
+  Job* firstThatMayStart() {
+    for (Job& job : jobs)
+      if (!job.taken && mayStart(job)) return &job;
+    return nullptr;
   }
 
   // Every earlier write that the job comes after has finished.
   bool mayStart(const Job& job) const {
     for (const Job& earlier : jobs) {
       if (&earlier == &job) break;
-      if (earlier.finished) continue;
       if (job.order == WriteOrder::AfterEveryWrite || shareAChunk(earlier, job)) return false;
     }
     return true;
@@ -94,39 +144,41 @@ class PendingSaves {
     return false;
   }
 
-  void finish(Job& job) {
-    std::lock_guard<std::mutex> lock(mutex);
-    job.finished = true;
-    --unfinished;
-    for (Position position : job.chunks) {
-      auto entry = pending.find(position);
-      if (entry != pending.end() && --entry->second == 0) pending.erase(entry);
-    }
-    done.notify_all();
-  }
-
-  // Threads that have marked themselves finished only have to return; joining them is quick.
-  void joinFinished() {
-    for (auto job = jobs.begin(); job != jobs.end();) {
-      if (!job->finished) {
-        ++job;
-        continue;
-      }
-      if (job->thread.joinable()) job->thread.join();
-      job = jobs.erase(job);
-    }
-  }
+  // A forked child has only the thread that forked: the save threads, and the writes they held,
+  // stay with the parent. The lock is held across the fork, so the child's copy of the writes is
+  // whole.
+  static void lockBeforeFork();
+  static void unlockAfterFork();
+  static void forgetThreadsInChild();
 
   std::mutex mutex;
-  std::condition_variable done;  // a write finished
-  std::map<Position, int> pending;
-  int unfinished = 0;
-  std::list<Job> jobs;  // a list, so a running thread's Job stays where it is
+  std::condition_variable changed;  // a write was started or finished, or the threads must end
+  std::map<Position, int> pending;  // unfinished writes per chunk position
+  std::list<Job> jobs;              // a list, so a running write's Job stays where it is
+  int threads = 0;
+  int idle = 0;
+  bool stopping = false;
 };
 
 PendingSaves& pendingSaves() {
   static PendingSaves saves;
   return saves;
+}
+
+void PendingSaves::lockBeforeFork() { pendingSaves().mutex.lock(); }
+
+void PendingSaves::unlockAfterFork() { pendingSaves().mutex.unlock(); }
+
+// The child's lock and condition are made anew rather than unlocked: the condition still counts
+// the parent's waiting save threads, and waking them would wait for them without end.
+void PendingSaves::forgetThreadsInChild() {
+  PendingSaves& saves = pendingSaves();
+  new (&saves.mutex) std::mutex;
+  new (&saves.changed) std::condition_variable;
+  saves.jobs.clear();
+  saves.pending.clear();
+  saves.threads = 0;
+  saves.idle = 0;
 }
 
 }  // namespace

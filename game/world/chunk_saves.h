@@ -7,16 +7,17 @@
 
 struct Chunk;
 
-// Chunk files are written on threads of their own: a chunk that leaves the loaded window, and
-// every file of a game save. These calls keep those writes in the order they were started with
-// each other, with everything that reads or removes chunk files, and with the end of the program.
+// Chunk files are written on a few save threads that last as long as the program: a chunk that
+// leaves the loaded window, and every file of a game save. These calls keep those writes in the
+// order they were started with each other, with everything that reads or removes chunk files, and
+// with the end of the program.
 
 // Writes the chunk to its file, then releases the reference (normally the last, so the chunk is
-// destroyed here). The body of a chunk-save thread.
+// destroyed here). What a save thread runs for a chunk save.
 void saveChunkThread(std::shared_ptr<Chunk> chunk);
 
-// Starts saveChunkThread for the chunk on a new thread; writes it on the calling thread instead
-// when no thread can be started.
+// Hands the chunk to a save thread, which runs saveChunkThread for it; writes it on the calling
+// thread instead when no save thread can be started.
 void startChunkSave(std::shared_ptr<Chunk> chunk);
 
 // Which earlier writes a write started with startOrderedWrite comes after.
@@ -25,8 +26,8 @@ enum class WriteOrder {
   AfterEveryWrite,         // every earlier write, whatever it writes
 };
 
-// Runs `write`, which writes the chunk files of `chunks` (and perhaps other files), on a thread of
-// its own once the earlier writes that `order` names have finished; on the calling thread, after
+// Runs `write`, which writes the chunk files of `chunks` (and perhaps other files), on a save
+// thread once the earlier writes that `order` names have finished; on the calling thread, after
 // them, when no thread can be started. A later write of one of those chunks, waitForChunkSave of
 // one of them and waitForPendingSaves wait for it. `write` must not throw.
 void startOrderedWrite(std::vector<Position> chunks, WriteOrder order, std::function<void()> write);
