@@ -60,10 +60,11 @@ void BM_SaveGameFrame(benchmark::State& state, bool afterACrossing) {
   }
   times.report(state);
 }
+// A thousand frames, so that the 99th percentile stands on the ten slowest rather than on three.
 BENCHMARK_CAPTURE(BM_SaveGameFrame, standing_still, false)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
 BENCHMARK_CAPTURE(BM_SaveGameFrame, after_a_crossing, true)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 // The whole save, from the click until "Save complete": after a crossing it includes waiting for
 // the three chunk saves that the crossing started.

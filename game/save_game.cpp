@@ -244,8 +244,11 @@ std::string firstFailedWrite(const SaveSnapshot& snapshot) {
   return "";
 }
 
-// The part of a save that runs on its save thread: true when every file was written.
+// The part of a save that runs on its save thread: true when every file was written. It says
+// "Now saving..." itself, as it begins: a log line is written out at once, and the frame of the
+// click is spared that system call.
 bool writeSnapshot(const SaveSnapshot& snapshot, std::chrono::steady_clock::time_point start) {
+  vestrel::log("Now saving...", vestrel::kGrey, -1);
   const std::string failed = firstFailedWrite(snapshot);
   if (!failed.empty()) {
     vestrel::log("Save failed: " + failed + " could not be written.", vestrel::kRed, 176);
@@ -260,7 +263,6 @@ bool writeSnapshot(const SaveSnapshot& snapshot, std::chrono::steady_clock::time
 
 std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
   const auto start = std::chrono::steady_clock::now();
-  vestrel::log("Now saving...", vestrel::kGrey, -1);
   auto snapshot = std::make_shared<SaveSnapshot>(takeSnapshot(world, settings));
   auto completion = std::make_shared<std::promise<bool>>();
   std::future<bool> complete = completion->get_future();

@@ -27,8 +27,8 @@ class PendingSaves {
     waitForAll();
     std::unique_lock<std::mutex> lock(mutex);
     stopping = true;
-    changed.notify_all();
-    changed.wait(lock, [&] { return threads == 0; });
+    runnable.notify_all();
+    finished.wait(lock, [&] { return threads == 0; });
   }
 
   void start(std::vector<Position> chunks, WriteOrder order, std::function<void()> write) {
@@ -44,24 +44,24 @@ class PendingSaves {
     if (mayStartNow && idle == 0 && threads < kMostThreads) startThread(lock);
     if (threads > 0) {
       lock.unlock();
-      if (mayStartNow) changed.notify_all();
+      if (mayStartNow) runnable.notify_one();
       return;
     }
     // No thread could be started, ever: the write runs here, after the earlier ones (which ran
     // here too).
     job.taken = true;
-    changed.wait(lock, [&] { return mayStart(job); });
+    finished.wait(lock, [&] { return mayStart(job); });
     run(job, lock);
   }
 
   void waitFor(Position position) {
     std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return pending.find(position) == pending.end(); });
+    finished.wait(lock, [&] { return pending.find(position) == pending.end(); });
   }
 
   void waitForAll() {
     std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return jobs.empty(); });
+    finished.wait(lock, [&] { return jobs.empty(); });
   }
 
  private:
@@ -93,7 +93,7 @@ class PendingSaves {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       Job* job = nullptr;
-      changed.wait(lock, [&] { return stopping || (job = firstThatMayStart()) != nullptr; });
+      runnable.wait(lock, [&] { return stopping || (job = firstThatMayStart()) != nullptr; });
       if (!job) break;
       job->taken = true;
       --idle;
@@ -102,7 +102,7 @@ class PendingSaves {
     }
     --threads;
     --idle;
-    changed.notify_all();
+    finished.notify_all();
   }
 
   // Runs the job without the lock, then forgets it.
@@ -120,7 +120,9 @@ class PendingSaves {
       if (entry != pending.end() && --entry->second == 0) pending.erase(entry);
     }
     jobs.remove_if([&](const Job& each) { return &each == &job; });
-    changed.notify_all();
+    // The writes that waited for this one may start now; this thread takes up one of them.
+    finished.notify_all();
+    runnable.notify_all();
   }
 
   Job* firstThatMayStart() {
@@ -152,7 +154,8 @@ class PendingSaves {
   static void forgetThreadsInChild();
 
   std::mutex mutex;
-  std::condition_variable changed;  // a write was started or finished, or the threads must end
+  std::condition_variable runnable;  // a write may start, or the threads must end
+  std::condition_variable finished;  // a write or a save thread finished
   std::map<Position, int> pending;  // unfinished writes per chunk position
   std::list<Job> jobs;              // a list, so a running write's Job stays where it is
   int threads = 0;
@@ -174,7 +177,8 @@ void PendingSaves::unlockAfterFork() { pendingSaves().mutex.unlock(); }
 void PendingSaves::forgetThreadsInChild() {
   PendingSaves& saves = pendingSaves();
   new (&saves.mutex) std::mutex;
-  new (&saves.changed) std::condition_variable;
+  new (&saves.runnable) std::condition_variable;
+  new (&saves.finished) std::condition_variable;
   saves.jobs.clear();
   saves.pending.clear();
   saves.threads = 0;
