@@ -160,8 +160,9 @@ class SaveCrashTest : public caves_test::WorldTest {
   // while the first is still being written, and waits for both. Its log goes nowhere, so that a
   // kill cannot cut a line of the test's output short.
   pid_t startSaver(int state, bool once) {
-    // The child starts with this thread alone: no save thread may be inside the lock of the saves.
-    waitForPendingSaves();
+    // The child is forked from this thread alone, as ThreadSanitizer requires of a child that
+    // starts threads.
+    endSaveThreads();
     std::cout.flush();
     const pid_t child = ::fork();
     if (child != 0) return child;
@@ -180,7 +181,7 @@ class SaveCrashTest : public caves_test::WorldTest {
       for (std::future<bool>& save : saves)
         if (!save.get()) ::_exit(3);
     } while (!once);
-    waitForPendingSaves();  // joins the save threads
+    waitForPendingSaves();
     ::_exit(0);
   }
 

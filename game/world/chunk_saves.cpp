@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "game/world/chunk.h"
 #include "vestrel/log.h"
@@ -23,13 +24,7 @@ class PendingSaves {
  public:
   PendingSaves() { ::pthread_atfork(&lockBeforeFork, &unlockAfterFork, &forgetThreadsInChild); }
 
-  ~PendingSaves() {
-    waitForAll();
-    std::unique_lock<std::mutex> lock(mutex);
-    stopping = true;
-    runnable.notify_all();
-    finished.wait(lock, [&] { return threads == 0; });
-  }
+  ~PendingSaves() { endThreads(); }
 
   void start(std::vector<Position> chunks, WriteOrder order, std::function<void()> write) {
     std::unique_lock<std::mutex> lock(mutex);
@@ -41,14 +36,14 @@ class PendingSaves {
     // A write that must wait for earlier ones is taken up by the thread that finishes the last of
     // them, so no thread is woken or started for it now.
     const bool mayStartNow = mayStart(job);
-    if (mayStartNow && idle == 0 && threads < kMostThreads) startThread(lock);
-    if (threads > 0) {
+    if (mayStartNow && idle == 0 && threads.size() < kMostThreads) startThread(lock);
+    if (!threads.empty()) {
       lock.unlock();
       if (mayStartNow) runnable.notify_one();
       return;
     }
-    // No thread could be started, ever: the write runs here, after the earlier ones (which ran
-    // here too).
+    // No save thread runs and none could be started: the write runs here, after the earlier ones
+    // (which ran here too).
     job.taken = true;
     finished.wait(lock, [&] { return mayStart(job); });
     run(job, lock);
@@ -64,6 +59,20 @@ class PendingSaves {
     finished.wait(lock, [&] { return jobs.empty(); });
   }
 
+  void endThreads() {
+    std::unique_lock<std::mutex> lock(mutex);
+    finished.wait(lock, [&] { return jobs.empty(); });
+    stopping = true;
+    runnable.notify_all();
+    std::vector<std::thread> ending;
+    ending.swap(threads);
+    lock.unlock();
+    for (std::thread& thread : ending) thread.join();
+    lock.lock();
+    stopping = false;
+    idle = 0;
+  }
+
  private:
   struct Job {
     std::vector<Position> chunks;
@@ -73,36 +82,32 @@ class PendingSaves {
   };
 
   // Enough for the chunks a diagonal crossing leaves and a save game at once.
-  static constexpr int kMostThreads = 6;
+  static constexpr size_t kMostThreads = 6;
 
   void startThread(std::unique_lock<std::mutex>& lock) {
     try {
-      std::thread([this] { work(); }).detach();
-      ++threads;
+      threads.emplace_back([this] { work(); });
       ++idle;
     } catch (const std::system_error& error) {
-      if (threads > 0) return;
+      if (!threads.empty()) return;
       lock.unlock();
       vestrel::log(std::string("No thread for a save (") + error.what() + "); writing it now.", vestrel::kYellow, -1);
       lock.lock();
     }
   }
 
-  // A save thread: runs the first write that may start, until the program ends.
+  // A save thread: runs the first write that may start, until the threads are ended.
   void work() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       Job* job = nullptr;
       runnable.wait(lock, [&] { return stopping || (job = firstThatMayStart()) != nullptr; });
-      if (!job) break;
+      if (!job) return;
       job->taken = true;
       --idle;
       run(*job, lock);
       ++idle;
     }
-    --threads;
-    --idle;
-    finished.notify_all();
   }
 
   // Runs the job without the lock, then forgets it.
@@ -155,11 +160,11 @@ class PendingSaves {
 
   std::mutex mutex;
   std::condition_variable runnable;  // a write may start, or the threads must end
-  std::condition_variable finished;  // a write or a save thread finished
+  std::condition_variable finished;  // a write finished
   std::map<Position, int> pending;  // unfinished writes per chunk position
   std::list<Job> jobs;              // a list, so a running write's Job stays where it is
-  int threads = 0;
-  int idle = 0;
+  std::vector<std::thread> threads;
+  int idle = 0;  // threads waiting for a write
   bool stopping = false;
 };
 
@@ -172,17 +177,18 @@ void PendingSaves::lockBeforeFork() { pendingSaves().mutex.lock(); }
 
 void PendingSaves::unlockAfterFork() { pendingSaves().mutex.unlock(); }
 
-// The child's lock and condition are made anew rather than unlocked: the condition still counts
-// the parent's waiting save threads, and waking them would wait for them without end.
+// The child's conditions are made anew: they still count the parent's waiting save threads, and
+// waking those would wait for them without end.
 void PendingSaves::forgetThreadsInChild() {
   PendingSaves& saves = pendingSaves();
-  new (&saves.mutex) std::mutex;
   new (&saves.runnable) std::condition_variable;
   new (&saves.finished) std::condition_variable;
+  // The handles name threads of the parent: they are dropped, never joined.
+  new (&saves.threads) std::vector<std::thread>;
   saves.jobs.clear();
   saves.pending.clear();
-  saves.threads = 0;
   saves.idle = 0;
+  saves.mutex.unlock();
 }
 
 }  // namespace
@@ -205,3 +211,5 @@ void startOrderedWrite(std::vector<Position> chunks, WriteOrder order, std::func
 void waitForChunkSave(Position position) { pendingSaves().waitFor(position); }
 
 void waitForPendingSaves() { pendingSaves().waitForAll(); }
+
+void endSaveThreads() { pendingSaves().endThreads(); }

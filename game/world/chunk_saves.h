@@ -37,3 +37,8 @@ void waitForChunkSave(Position position);
 
 // Returns once every started write has finished. Call before the program ends.
 void waitForPendingSaves();
+
+// Returns once every started write has finished and the save threads have ended; the next write
+// starts them anew. Call it where no other thread starts a write. The end of the program does
+// this; a process about to fork may do it too, so that the child is forked from one thread alone.
+void endSaveThreads();

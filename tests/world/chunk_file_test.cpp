@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 
 #include "game/data/atomic_file.h"
@@ -726,6 +730,28 @@ TEST_F(ChunkFileTest, TheProgramEndsOnlyAfterEveryStartedSaveHasFinished) {
     ASSERT_TRUE(fs::exists(path)) << path;
     EXPECT_EQ(fs::file_size(path), 900u * 48u) << path;
   }
+}
+
+// The save threads stay with the parent of a fork; the child's own saves are still written.
+TEST_F(ChunkFileTest, AProcessForkedWhileSaveThreadsWaitWritesItsOwnSaves) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer cannot follow a child that starts threads after such a fork";
+#endif
+  startChunkSave(chunkOf("TILE_SAND", {40, 7}));
+  waitForPendingSaves();  // the save thread now waits for the next write
+  std::cout.flush();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(120);  // a child that waits for a thread it does not have ends here instead
+    startChunkSave(chunkOf("TILE_MUD", {41, 7}));
+    waitForPendingSaves();
+    ::_exit(fs::exists(chunkFilePath({41, 7})) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(reload({41, 7})->tiles[0].id, makeTile("TILE_MUD").id);
 }
 
 TEST_F(ChunkFileTest, WaitingForASaveGivesItsWholeFile) {
