@@ -71,6 +71,14 @@ void setKnownState(World& world) {
   world.recipeBook.savedRecipes = {"CAMPFIRE", "BANDAGE"};
 }
 
+// The known state with the nine chunks around chunk 250, 250 loaded.
+void setKnownStateWithChunksLoaded(World& world) {
+  setKnownState(world);
+  world.map.chunkX = 250;
+  world.map.chunkY = 250;
+  world.map.setup(11, 22);
+}
+
 const SavedSettings kKnownSettings{3, 20, 25, 0.5f, 0.75f};
 
 // The recipes that startGame loads, for worlds whose recipe book is still empty.
@@ -164,10 +172,7 @@ TEST_F(SaveGameTest, AStackOrSlotItemWithoutAnIdIsNotWritten) {
 
 TEST_F(SaveGameTest, SavingWritesTheDocumentAndEveryLoadedChunkAndLeavesThemLoaded) {
   World world;
-  setKnownState(world);
-  world.map.chunkX = 250;
-  world.map.chunkY = 250;
-  world.map.setup(11, 22);
+  setKnownStateWithChunksLoaded(world);
   ASSERT_EQ(world.map.surfaceChunks.size(), 9u);
   Tile* marked = world.map.tileAt(3, 4);
   marked->hasItem = true;
@@ -235,10 +240,7 @@ TEST_F(SaveGameTest, AFailedSaveIsReportedAndKeepsTheLastDocument) {
     fs::remove_all("dat/eid/save.eid");
     fs::remove_all("dat/map");
     World world;
-    setKnownState(world);
-    world.map.chunkX = 250;
-    world.map.chunkY = 250;
-    world.map.setup(11, 22);
+    setKnownStateWithChunksLoaded(world);
     writeFile("dat/eid/save.eid", "the last good save");
     test.block(*this);
     size_t logStart = vestrel::logHistory.size();
@@ -332,10 +334,7 @@ TEST_F(SaveGameTest, TheFrameDoesNotWaitForTheFilesOfItsSave) {
 // ends (a death returns to the title, where the settings can save too) before the files are out.
 TEST_F(SaveGameTest, ASaveWritesTheWorldOfItsFrameThoughTheWorldChangesOrEndsAfterIt) {
   auto world = std::make_unique<World>();
-  setKnownState(*world);
-  world->map.chunkX = 250;
-  world->map.chunkY = 250;
-  world->map.setup(11, 22);
+  setKnownStateWithChunksLoaded(*world);
   putItem(world->map, {250, 250}, "SAVED");
   const std::string document = serialize(buildSaveDocument(*world, kKnownSettings));
   std::future<bool> saved;
@@ -375,10 +374,7 @@ TEST_F(SaveGameTest, AChunkThatLeavesDuringASaveKeepsItsNewerFile) {
 // save is complete before it.
 TEST_F(SaveGameTest, TwoSavesInARowEndWithTheDocumentOfTheSecond) {
   World world;
-  setKnownState(world);
-  world.map.chunkX = 250;
-  world.map.chunkY = 250;
-  world.map.setup(11, 22);
+  setKnownStateWithChunksLoaded(world);
   putItem(world.map, {250, 250}, "FIRST");
   World later;
   later.player.health = 12.0f;

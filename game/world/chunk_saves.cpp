@@ -36,7 +36,7 @@ class PendingSaves {
     // A write that must wait for earlier ones is taken up by the thread that finishes the last of
     // them, so no thread is woken or started for it now.
     const bool mayStartNow = mayStart(job);
-    if (mayStartNow && idle == 0 && threads.size() < kMostThreads) startThread(lock);
+    if (mayStartNow && !anyThreadIdle() && threads.size() < kMostThreads) startThread(lock);
     if (!threads.empty()) {
       lock.unlock();
       if (mayStartNow) runnable.notify_one();
@@ -70,7 +70,6 @@ class PendingSaves {
     for (std::thread& thread : ending) thread.join();
     lock.lock();
     stopping = false;
-    idle = 0;
   }
 
  private:
@@ -87,7 +86,6 @@ class PendingSaves {
   void startThread(std::unique_lock<std::mutex>& lock) {
     try {
       threads.emplace_back([this] { work(); });
-      ++idle;
     } catch (const std::system_error& error) {
       if (!threads.empty()) return;
       lock.unlock();
@@ -104,9 +102,7 @@ class PendingSaves {
       runnable.wait(lock, [&] { return stopping || (job = firstThatMayStart()) != nullptr; });
       if (!job) return;
       job->taken = true;
-      --idle;
       run(*job, lock);
-      ++idle;
     }
   }
 
@@ -128,6 +124,13 @@ class PendingSaves {
     // The writes that waited for this one may start now; this thread takes up one of them.
     finished.notify_all();
     runnable.notify_all();
+  }
+
+  // Fewer writes are running than there are save threads. (A write is taken only by a save thread,
+  // except when there is none.)
+  bool anyThreadIdle() const {
+    return static_cast<size_t>(std::count_if(jobs.begin(), jobs.end(), [](const Job& job) { return job.taken; })) <
+           threads.size();
   }
 
   Job* firstThatMayStart() {
@@ -164,7 +167,6 @@ class PendingSaves {
   std::map<Position, int> pending;  // unfinished writes per chunk position
   std::list<Job> jobs;              // a list, so a running write's Job stays where it is
   std::vector<std::thread> threads;
-  int idle = 0;  // threads waiting for a write
   bool stopping = false;
 };
 
@@ -187,7 +189,6 @@ void PendingSaves::forgetThreadsInChild() {
   new (&saves.threads) std::vector<std::thread>;
   saves.jobs.clear();
   saves.pending.clear();
-  saves.idle = 0;
   saves.mutex.unlock();
 }
 
