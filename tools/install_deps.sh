@@ -2,7 +2,7 @@
 # Installs the Debian packages that the game, its tests and its asset scripts need, when missing;
 # packages named as arguments are installed with them (tools/install_deps.sh clang llvm).
 set -e
-PACKAGES="$* cmake ninja-build g++ pkg-config libglfw3-dev libimgui-dev libglm-dev libstb-dev libepoxy-dev
+PACKAGES="$* cmake ninja-build g++ pkg-config libglfw3-dev libglm-dev libstb-dev libepoxy-dev
 libopenal-dev libsndfile1-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick sox lame
 python3 python3-fonttools fonts-dejavu-core fonts-symbola"
 missing=""

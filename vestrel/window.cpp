@@ -79,10 +79,8 @@ void initImGui(FontTable& fonts, const WindowProperties& props) {
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.ConfigWindowsMoveFromTitleBarOnly = props.moveFromTitleBarOnly;
-#ifdef IMGUI_HAS_DOCK
   if (props.dockingEnabled) io.ConfigFlags |= ImGuiConfigFlags_DockingEnable;
   if (props.viewportsEnabled) io.ConfigFlags |= ImGuiConfigFlags_ViewportsEnable;
-#endif
 
   io.Fonts->AddFontDefault();
   const ImWchar* ranges = fontGlyphRanges();
@@ -131,14 +129,12 @@ void Window::endFrame() {
 void renderImGuiFrame() {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-#ifdef IMGUI_HAS_DOCK
   if (ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_ViewportsEnable) {
     GLFWwindow* mainContext = glfwGetCurrentContext();
     ImGui::UpdatePlatformWindows();
     ImGui::RenderPlatformWindowsDefault();
     glfwMakeContextCurrent(mainContext);
   }
-#endif
 }
 
 }  // namespace vestrel

@@ -7,7 +7,6 @@ namespace vestrel {
 // What an application asks of the window and of Dear ImGui, once at start-up.
 struct WindowProperties {
   bool moveFromTitleBarOnly = true;
-  // Docking and extra viewports take effect only with a Dear ImGui that has them.
   bool dockingEnabled = true;
   bool viewportsEnabled = false;
   std::vector<std::string> fontPaths;

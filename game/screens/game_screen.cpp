@@ -11,9 +11,7 @@ void drawGameScreen(Caves& caves) {
   // crafting window is open.
   caves.updateViewRanges();
   ImGui::PushFont(vestrel::Engine::instance().getFont("ui"));
-#ifdef IMGUI_HAS_DOCK
   ImGui::DockSpaceOverViewport(ImGui::GetMainViewport());
-#endif
   drawConsoleWindow(caves);
   drawMapWindow(caves);
   drawLeaveCaveButton(caves);
