@@ -31,7 +31,7 @@ poll 30 area_lit $(window_at "Create your Character" 5 2) 430 14 ||
 click $(window_at "Create your Character" 250 140)  # a colour in the picker
 shot character_window
 click $(window_at "Create your Character" 30 382)  # "Start"
-poll 30 area_lit 10 8 510 14 || fail "\"Start\" did not begin play: no map window"
+poll 30 game_screen_shown || fail "\"Start\" did not begin play"
 sleep 1
 shot game_start
 # The game's windows stand where the title menu stood.
@@ -50,7 +50,7 @@ mv output_log.txt first_run_log.txt
 test_world
 start_game
 click 620 216  # "Continue Game"
-poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not resume play in the test world"
+poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
 hold_world_still
 shot steps_start
 
@@ -100,7 +100,7 @@ mv output_log.txt second_run_log.txt
 
 start_game
 click 620 216  # "Continue Game"
-poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not resume play"
+poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play"
 shot continued
 stop_game
 grep -q "Done!" output_log.txt || fail "the third run lacks the start-up line"

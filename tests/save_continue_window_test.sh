@@ -21,7 +21,7 @@ test_world
 
 start_game
 click 635 217  # "Continue Game"
-poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not begin play in the test world"
+poll 30 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
 # The player starts where no creature can reach them; the walk leaves that corner.
 hold_world_still
 shot slowed
@@ -84,7 +84,7 @@ grep -q "Save complete" output_log.txt || fail "output_log.txt lacks the save"
 start_game
 lines_before=$(wc -l <game_output.txt)
 click 635 217  # "Continue Game"
-poll 30 area_lit 10 8 510 14 || fail "\"Continue Game\" did not begin play: no map window"
+poll 30 game_screen_shown || fail "\"Continue Game\" did not begin play"
 sleep 1
 shot continued
 stop_game

@@ -48,6 +48,10 @@ area_lit() {
 }
 area_dark() { ! area_lit "$@"; }
 
+# Whether the game screen is drawn: the map fills the screen's background with no title bar of
+# its own, so the sign is the "Action Log", which play always shows and no menu has.
+game_screen_shown() { area_lit $(window_at "Action Log" 5 2) 260 14; }
+
 # Whether the title bar of the focused window runs across the area (x y width): Dear ImGui draws
 # it in one flat colour that no map cell has, so whatever the world shows beneath a window that
 # has closed never passes for it.

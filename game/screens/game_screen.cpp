@@ -1,5 +1,7 @@
 #include "game/screens/game_screen.h"
 
+#include <imgui.h>
+
 #include "game/caves.h"
 #include "game/screens/crafting_windows.h"
 #include "game/screens/map_view.h"
@@ -11,9 +13,12 @@ void drawGameScreen(Caves& caves) {
   // crafting window is open.
   caves.updateViewRanges();
   ImGui::PushFont(vestrel::Engine::instance().getFont("ui"));
-  ImGui::DockSpaceOverViewport(ImGui::GetMainViewport());
+  // The dock space comes first: Dear ImGui docks a window only into a dock space begun before it.
+  // Without docking it would only lay a background over the whole screen.
+  const bool docking = ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_DockingEnable;
+  const ImGuiID dockSpace = docking ? ImGui::DockSpaceOverViewport(ImGui::GetMainViewport()) : 0;
   drawConsoleWindow(caves);
-  drawMapWindow(caves);
+  drawMapWindow(caves, dockSpace);
   drawLeaveCaveButton(caves);
   drawActionLogWindow(caves);
   drawStatsWindow(caves);

@@ -165,13 +165,30 @@ ImVec4 mapBackground(const World& world) {
   return ImVec4(world.bgColor[0], world.bgColor[1], world.bgColor[2], 1.0f);
 }
 
+// The map is the background of play: every other window stands in front of it, whichever was
+// clicked or appeared last, so that none is lost behind it. In a dock space that holds by
+// construction: the map is the central node, which the windows docked beside it only shrink, and
+// the dock space lies behind every floating window. Dear ImGui would put a floating window made
+// with NoBringToFrontOnFocus behind the dock space itself, so the flag is only for a map that floats.
+void beginMapWindow(ImGuiID dockSpace) {
+  if (dockSpace == 0) {
+    ImGui::Begin("Map", nullptr, ImGuiWindowFlags_NoBringToFrontOnFocus);
+    return;
+  }
+  // Without a tab the map cannot be dragged out of its node, and no window becomes a tab over it.
+  ImGuiWindowClass background;
+  background.DockNodeFlagsOverrideSet =
+      ImGuiDockNodeFlags_NoTabBar | ImGuiDockNodeFlags_NoDockingOverMe | ImGuiDockNodeFlags_NoWindowMenuButton;
+  ImGui::SetNextWindowClass(&background);
+  ImGui::SetNextWindowDockID(ImGui::DockBuilderGetCentralNode(dockSpace)->ID, ImGuiCond_Always);
+  ImGui::Begin("Map");
+}
+
 }  // namespace
 
-void drawMapWindow(Caves& caves) {
+void drawMapWindow(Caves& caves, ImGuiID dockSpace) {
   ImGui::PushStyleColor(ImGuiCol_WindowBg, mapBackground(caves.world));
-  // The map is the background of play: every other window stands in front of it, whichever was
-  // clicked or appeared last, so that none is lost behind it.
-  ImGui::Begin("Map", nullptr, ImGuiWindowFlags_NoBringToFrontOnFocus);
+  beginMapWindow(dockSpace);
   replaceTopFont("main");
   MapGrid grid(caves);
   grid.drawTileLayer();

@@ -49,7 +49,10 @@ HeadlessImGui::HeadlessImGui(const std::string& dataRoot, ImVec2 displaySize) {
   io.IniFilename = nullptr;
   io.DisplaySize = displaySize;
   io.DeltaTime = 1.0f / 60.0f;
-  io.ConfigWindowsMoveFromTitleBarOnly = true;
+  // Docking as the game asks for it of its window.
+  const vestrel::WindowProperties props = Caves::windowProperties();
+  io.ConfigWindowsMoveFromTitleBarOnly = props.moveFromTitleBarOnly;
+  if (props.dockingEnabled) io.ConfigFlags |= ImGuiConfigFlags_DockingEnable;
   // The key codes of the GLFW back end, so that keys reach Dear ImGui as in the game.
   io.KeyMap[ImGuiKey_Enter] = 257;
   io.KeyMap[ImGuiKey_Escape] = 256;

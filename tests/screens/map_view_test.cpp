@@ -32,6 +32,16 @@ class MapViewTest : public caves_test::ScreenTest {
     gui->frames(3, [&] { drawGameScreen(*caves); });
   }
 
+  // The colour of the rectangle filled at the window's corner; a docked window's background is
+  // drawn by the window that hosts its dock node.
+  static ImU32 backgroundOf(const ImGuiWindow* window) {
+    const ImDrawList* list = window->DockIsActive ? window->DockNode->HostWindow->DrawList : window->DrawList;
+    for (const ImDrawVert& vertex : list->VtxBuffer)
+      if (vertex.pos.x == window->Pos.x && vertex.pos.y == window->Pos.y + window->TitleBarHeight())
+        return vertex.col;
+    return 0;
+  }
+
   std::vector<DrawnGlyph> tileLayer() const { return glyphsIn("Map", "main"); }
   std::vector<DrawnGlyph> creatureLayer() const { return glyphsIn("Map", "mobs"); }
   std::vector<DrawnGlyph> itemLayer() const { return glyphsIn("Map", "items"); }
@@ -148,7 +158,7 @@ TEST_F(MapViewTest, BackgroundIsBlackAtNightAndTheBiomeColourByDay) {
     drawScreen();
     ImGuiWindow* window = ImGui::FindWindowByName("Map");
     ASSERT_NE(window, nullptr);
-    ImU32 background = window->DrawList->VtxBuffer.Size > 0 ? window->DrawList->VtxBuffer[0].col : 0;
+    ImU32 background = backgroundOf(window);
     bool night = hour < 6.0f || hour >= 20.0f;
     SCOPED_TRACE(hour);
     EXPECT_EQ(background, night ? IM_COL32(0, 0, 0, 255) : ImGui::GetColorU32(ImVec4(0.2f, 0.4f, 0.6f, 1.0f)));
