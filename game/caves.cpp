@@ -1,36 +1,15 @@
 #include "game/caves.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "game/data/data_loading.h"
 #include "game/screens/game_screen.h"
 #include "game/screens/map_generator.h"
 #include "game/screens/settings_window.h"
 #include "game/screens/title_screen.h"
+#include "game/screens/window_layout.h"
 #include "game/world/chunk_saves.h"
 #include "vestrel/vestrel.h"
 
 namespace {
-
-// Where Dear ImGui keeps the window layout, and the tidy layout shipped for a first run.
-constexpr const char* kLayoutFile = "imgui.ini";
-constexpr const char* kDefaultLayoutFile = "res/default_imgui.ini";
-
-// Without a layout of its own Dear ImGui would open every window at one spot.
-void installDefaultLayout() {
-  std::error_code error;
-  if (std::filesystem::exists(kLayoutFile, error)) return;
-  if (!std::filesystem::copy_file(kDefaultLayoutFile, kLayoutFile, error))
-    vestrel::log("Could not copy the default window layout: " + error.message(), vestrel::kYellow, -1);
-}
-
-// The layout is otherwise written only by Dear ImGui's own timer, which a short run never reaches.
-void saveLayout() {
-  if (!ImGui::GetCurrentContext()) return;
-  const char* path = ImGui::GetIO().IniFilename;
-  if (path) ImGui::SaveIniSettingsToDisk(path);
-}
 
 // The windows of a new screen come to the front as they appear, over the windows that a key opened
 // and that stayed open across the change (a death, "Start", "Continue Game"): those are brought
@@ -88,6 +67,7 @@ void Caves::init() {
     scene.createObject("Box", glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 1.0f), "res/plank.png");
     box = scene.getObject("Box");
   });
+  loadWindowLayout();
 }
 
 void Caves::initGame(const std::function<void()>& withWindow) {
@@ -120,7 +100,7 @@ void Caves::shutdown() {
   if (gameState == GameState::Playing) saveGame();
   // The save and every chunk still on its way to its file are on disk before the program ends.
   waitForPendingSaves();
-  saveLayout();
+  saveWindowLayout();
 }
 
 void Caves::update() { applyFrame(vestrel::getKeyDown); }

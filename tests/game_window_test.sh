@@ -80,18 +80,18 @@ poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" || f
 # dragged by its title bar; each step waits for a frame that shows it (the press focuses the
 # window, lighting its title bar; the bar then stands at the new place), so that a slow frame
 # cannot miss the press or the last move.
-xdotool mousemove 586 12; sleep 0.2
+xdotool mousemove 574 12; sleep 0.2
 xdotool mousedown 1
-poll 30 title_bar_active 620 6 150 || fail "the press on the Stats title bar was not seen"
-xdotool mousemove 636 54; sleep 0.3
-xdotool mousemove 656 74
-poll 30 title_bar_active 690 68 150 || fail "the Stats window did not follow the drag"
+poll 30 title_bar_active 608 6 150 || fail "the press on the Stats title bar was not seen"
+xdotool mousemove 624 54; sleep 0.3
+xdotool mousemove 644 74
+poll 30 title_bar_active 678 68 150 || fail "the Stats window did not follow the drag"
 xdotool mouseup 1; sleep 0.3
 
 rm dat/eid/save.eid
 stop_game
 [ -s dat/eid/save.eid ] || fail "the game was not saved at the end of a run while playing"
-awk '/^\[Window\]\[Stats\]/ { s = 1; next } s && /^Pos=/ { print; exit }' imgui.ini | grep -q "Pos=606,66" ||
+awk '/^\[Window\]\[Stats\]/ { s = 1; next } s && /^Pos=/ { print; exit }' imgui.ini | grep -q "Pos=594,66" ||
   fail "the moved window's place was not saved: $(grep -A1 '\[Stats\]' imgui.ini | tail -n 1)"
 mv output_log.txt second_run_log.txt
 

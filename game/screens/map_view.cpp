@@ -175,12 +175,16 @@ void beginMapWindow(ImGuiID dockSpace) {
     ImGui::Begin("Map", nullptr, ImGuiWindowFlags_NoBringToFrontOnFocus);
     return;
   }
-  // Without a tab the map cannot be dragged out of its node, and no window becomes a tab over it.
-  ImGuiWindowClass background;
-  background.DockNodeFlagsOverrideSet =
-      ImGuiDockNodeFlags_NoTabBar | ImGuiDockNodeFlags_NoDockingOverMe | ImGuiDockNodeFlags_NoWindowMenuButton;
-  ImGui::SetNextWindowClass(&background);
-  ImGui::SetNextWindowDockID(ImGui::DockBuilderGetCentralNode(dockSpace)->ID, ImGuiCond_Always);
+  // A dock space always has a central node once declared; should it have none the map floats,
+  // over the dock space rather than behind it.
+  if (const ImGuiDockNode* central = ImGui::DockBuilderGetCentralNode(dockSpace)) {
+    // Without a tab the map cannot be dragged out of its node, and no window becomes a tab over it.
+    ImGuiWindowClass background;
+    background.DockNodeFlagsOverrideSet =
+        ImGuiDockNodeFlags_NoTabBar | ImGuiDockNodeFlags_NoDockingOverMe | ImGuiDockNodeFlags_NoWindowMenuButton;
+    ImGui::SetNextWindowClass(&background);
+    ImGui::SetNextWindowDockID(central->ID, ImGuiCond_Always);
+  }
   ImGui::Begin("Map");
 }
 

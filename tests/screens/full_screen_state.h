@@ -19,6 +19,8 @@ inline void fillGameScreen(Caves& caves, Chunk& chunk) {
   caves.player->coveredIn = Liquid::Blood;
   caves.player->coveredDuration = 50;
   caves.player->coveredTicks = 10;
+  // Beside a fire the body temperature passes 100: its widest text.
+  caves.player->warmth = 100.1f;
   Inventory& inventory = *caves.inventory;
   for (const char* worn : {"LEATHER_HAT", "CLOTH_SHIRT", "LEATHER_GLOVES", "LEATHER_PANTS", "LEATHER_BOOTS",
                            "LIGHTER"}) {

@@ -1,0 +1,237 @@
+// The window layout read back from "imgui.ini": whatever a player's file holds, out of date, cut
+// short or edited by hand, the game starts with the map behind its windows; what Dear ImGui writes
+// reads back as it was.
+#include "game/screens/window_layout.h"
+
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/caves_fixture.h"
+#include "tests/screens/docking_fixture.h"
+#include "tests/screens/full_screen_state.h"
+#include "tests/screens/headless_imgui.h"
+
+namespace {
+
+// The IDs that the game screen's dock space and its host window have in every layout file.
+const std::string kDockSpace = "DockSpace ID=0x8B93E3BD Window=0xA787BDB4 Pos=0,0 Size=1340,720";
+
+struct LayoutCase {
+  const char* name;
+  std::string text;
+  const char* damage;  // a part of the reason given; empty for a layout that is whole
+};
+
+const LayoutCase kLayouts[] = {
+    // Whole, or out of date in ways that Dear ImGui copes with.
+    {"FloatingAsBeforeDocking", "[Window][Map]\nPos=4,4\nSize=526,576\nCollapsed=0\n"
+                                "[Window][Stats]\nPos=536,4\nSize=248,240\nCollapsed=0\n", ""},
+    {"AWindowThatIsGone", "[Window][Old Window]\nPos=10,10\nSize=100,100\nCollapsed=0\nDockId=0x00000002,0\n"
+                          "[Docking][Data]\n" + kDockSpace + " Split=X\n"
+                          "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720 Selected=0x12345678\n"
+                          "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720 CentralNode=1\n", ""},
+    {"ANodeThatIsGone", "[Window][Stats]\nPos=40,40\nSize=100,100\nCollapsed=0\nDockId=0x12345678,0\n", ""},
+    {"AnotherDockSpace", "[Window][Stats]\nPos=0,0\nSize=100,100\nDockId=0x00000002,0\n"
+                         "[Docking][Data]\nDockSpace ID=0x00000001 Window=0x99999999 Pos=0,0 Size=1340,720 Split=X\n"
+                         "  DockNode ID=0x00000002 Parent=0x00000001 SizeRef=300,720\n"
+                         "  DockNode ID=0x00000003 Parent=0x00000001 SizeRef=1040,720 CentralNode=1\n", ""},
+    {"TheMapDockedAsATab", "[Window][Stats]\nDockId=0x00000002,0\n[Window][Map]\nDockId=0x00000002,1\n"
+                           "[Docking][Data]\n" + kDockSpace + " Split=X\n"
+                           "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720 Selected=0x1\n"
+                           "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720 CentralNode=1\n", ""},
+    {"CutShortInALine", "[Window][Stats]\nPos=0,0\nSize=100,100\nDockId=0x8B93E3BD,0\n[Docking][Data]\n"
+                        "DockSpace ID=0x8B93E3BD Window=0xA787BDB4 Pos=0,0 Size=13", ""},
+    {"NotText", std::string("\x01\x02[Window]\xff\xfe[\n]]]=\0\n[Docking][Data]\n  \xff DockNode\n", 36), ""},
+    // Trees that Dear ImGui could not have written, and aborts or crashes on.
+    {"ANodeNamedTwice", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[Docking][Data]\n" +
+                            kDockSpace + " Split=X\n"
+                            "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
+                            "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720 CentralNode=1\n"
+                            "[Docking][Data]\n" + kDockSpace + " CentralNode=1\n",
+     "named twice"},
+    {"CutShortBeforeTheSecondHalf", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n"
+                                    "[Docking][Data]\n" + kDockSpace + " Split=X\n"
+                                    "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720",
+     "split into 1 parts"},
+    {"ASplitInThree", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[Docking][Data]\n" +
+                          kDockSpace + " Split=X\n"
+                          "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
+                          "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=300,720\n"
+                          "  DockNode ID=0x00000004 Parent=0x8B93E3BD SizeRef=300,720 CentralNode=1\n",
+     "split into 3 parts"},
+    {"NodesInANodeThatIsNotSplit", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n"
+                                   "[Docking][Data]\n" + kDockSpace + " CentralNode=1\n"
+                                   "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n",
+     "not split"},
+    {"AChildBeforeItsParent", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[Docking][Data]\n"
+                              "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
+                              "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720 CentralNode=1\n" +
+                                  kDockSpace + " Split=X\n",
+     "before its parent"},
+    {"ANodeItsOwnParent", "[Docking][Data]\nDockNode ID=0x00000005 Parent=0x00000005 SizeRef=100,100\n",
+     "before its parent"},
+    {"NoCentralNode", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[Docking][Data]\n" +
+                          kDockSpace + " Split=X\n"
+                          "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
+                          "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720\n",
+     "0 central nodes"},
+    {"AnUnsplitDockSpaceWithoutItsCentralNode", "[Docking][Data]\n" + kDockSpace + "\n", "0 central nodes"},
+};
+
+class WindowLayoutTest : public caves_test::CavesTest {
+ protected:
+  void SetUp() override {
+    CavesTest::SetUp();
+    gui = std::make_unique<caves_test::HeadlessImGui>(caves_test::sourceRoot());
+  }
+  void TearDown() override {
+    gui.reset();
+    CavesTest::TearDown();
+  }
+
+  void playFrames(int count) {
+    caves_test::fillGameScreen(*caves, addChunk());
+    gui->frames(count, [this] { caves->imguiRender(); });
+  }
+
+  void load(const std::string& text) { ImGui::LoadIniSettingsFromMemory(text.data(), text.size()); }
+
+  std::unique_ptr<caves_test::HeadlessImGui> gui;
+};
+
+class LayoutCaseTest : public WindowLayoutTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// The map fills the dock space's central node, and the mouse at the middle of every other window
+// on the screen finds that window, not the map over it.
+void expectTheMapBehindEveryWindow(caves_test::HeadlessImGui& gui, Caves& caves) {
+  ImGuiWindow* map = ImGui::FindWindowByName("Map");
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->DockIsActive);
+  ASSERT_NE(map->DockNode, nullptr);
+  EXPECT_TRUE(map->DockNode->IsCentralNode());
+  std::vector<std::string> shown;
+  for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+    if (!window->Active || window == map || window->Flags & ImGuiWindowFlags_DockNodeHost) continue;
+    if (std::string(window->Name).rfind("DockSpaceViewport", 0) == 0) continue;  // the dock space itself
+    if (window->Flags & ImGuiWindowFlags_ChildWindow && !window->DockIsActive) continue;
+    if (window->DockIsActive && !window->DockTabIsVisible) continue;  // a tab behind another
+    shown.push_back(window->Name);
+  }
+  for (const std::string& name : shown) {
+    ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    const ImVec2 middle(window->Pos.x + window->Size.x / 2, window->Pos.y + window->Size.y / 2);
+    // A saved place off the screen is Dear ImGui's to bring back.
+    if (middle.x < 0 || middle.y < 0 || middle.x > ImGui::GetIO().DisplaySize.x ||
+        middle.y > ImGui::GetIO().DisplaySize.y)
+      continue;
+    ImGui::GetIO().MousePos = middle;
+    gui.frame([&] { caves.imguiRender(); });
+    const ImGuiWindow* hovered = ImGui::GetCurrentContext()->HoveredWindow;
+    EXPECT_NE(hovered ? std::string(hovered->RootWindow->Name) : "nothing", "Map") << "over " << name;
+  }
+  ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+}
+
+TEST_P(LayoutCaseTest, StartsWithTheMapBehindEveryWindow) {
+  const LayoutCase& layout = GetParam();
+  const CheckedLayout checked = checkWindowLayout(layout.text);
+  if (*layout.damage) {
+    EXPECT_NE(checked.damage.find(layout.damage), std::string::npos) << checked.damage;
+    EXPECT_EQ(checked.text.find("[Docking]"), std::string::npos);
+    EXPECT_EQ(checked.text.find("DockId="), std::string::npos);
+  } else {
+    EXPECT_EQ(checked.damage, "");
+    EXPECT_EQ(checked.text, layout.text);
+  }
+  load(checked.text);
+  playFrames(4);
+  expectTheMapBehindEveryWindow(*gui, *caves);
+  ImGuiWindow* stats = ImGui::FindWindowByName("Stats");
+  ASSERT_NE(stats, nullptr);
+  EXPECT_TRUE(stats->Active);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutCaseTest, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+const LayoutCase& layoutNamed(const std::string& name) {
+  for (const LayoutCase& layout : kLayouts)
+    if (layout.name == name) return layout;
+  throw std::invalid_argument(name);
+}
+
+// The game's own file: a damaged tree is reported in red and goes, and the windows docked in it
+// float at the places the layout kept for them; the file stays as it was until the game writes it.
+TEST_F(WindowLayoutTest, TheGameSaysWhatWasWrongWithItsLayoutFileAndTheWindowsFloat) {
+  const std::string damaged = layoutNamed("ANodeNamedTwice").text;
+  {
+    std::ofstream("imgui.ini", std::ios::binary) << damaged;
+  }
+  loadWindowLayout();
+  ASSERT_FALSE(vestrel::logHistory.empty());
+  EXPECT_NE(vestrel::logHistory.back().find("The window layout in imgui.ini is damaged (dock node 0x8B93E3BD is "
+                                            "named twice): the windows docked in it float instead."),
+            std::string::npos)
+      << vestrel::logHistory.back();
+  EXPECT_NE(vestrel::logHistory.back().find(vestrel::kRed), std::string::npos);
+  EXPECT_EQ(caves_test::readFile("imgui.ini"), damaged);
+  playFrames(3);
+  const ImGuiWindow* stats = ImGui::FindWindowByName("Stats");
+  ASSERT_NE(stats, nullptr);
+  EXPECT_FALSE(stats->DockIsActive);
+  EXPECT_EQ(stats->Pos.x, 30.0f);
+  EXPECT_EQ(stats->Pos.y, 30.0f);
+  expectTheMapBehindEveryWindow(*gui, *caves);
+}
+
+TEST_F(WindowLayoutTest, AWholeLayoutFileIsReadWithNoLine) {
+  const std::string whole = layoutNamed("AWindowThatIsGone").text;
+  {
+    std::ofstream("imgui.ini", std::ios::binary) << whole;
+  }
+  const size_t before = vestrel::logHistory.size();
+  loadWindowLayout();
+  EXPECT_EQ(vestrel::logHistory.size(), before);
+  playFrames(3);
+  EXPECT_TRUE(ImGui::FindWindowByName("Stats")->Active);
+}
+
+// What Dear ImGui writes after a player has docked windows beside the map, as tabs of one node and
+// in a node of their own, reads back whole and puts every window back where it was.
+TEST_F(WindowLayoutTest, ALayoutWrittenAfterDockingReadsBackWhole) {
+  caves->debugOpen = caves->equipmentOpen = true;
+  playFrames(2);
+  gui->frame([this] {
+    caves_test::dockAtTheSide(ImGuiDir_Left, 0.25f, {"Stats", "Inventory"});
+    caves_test::dockAtTheSide(ImGuiDir_Down, 0.3f, {"Debug Window"});
+    caves->imguiRender();
+  });
+  gui->frames(3, [this] { caves->imguiRender(); });
+  const std::string written = ImGui::SaveIniSettingsToMemory();
+  ASSERT_NE(written.find("[Docking][Data]"), std::string::npos);
+  const CheckedLayout checked = checkWindowLayout(written);
+  EXPECT_EQ(checked.damage, "");
+  EXPECT_EQ(checked.text, written);
+
+  gui.reset();
+  gui = std::make_unique<caves_test::HeadlessImGui>(caves_test::sourceRoot());
+  load(checked.text);
+  gui->frames(4, [this] { caves->imguiRender(); });
+  const ImGuiWindow* stats = ImGui::FindWindowByName("Stats");
+  const ImGuiWindow* inventory = ImGui::FindWindowByName("Inventory");
+  const ImGuiWindow* debug = ImGui::FindWindowByName("Debug Window");
+  ASSERT_TRUE(stats && inventory && debug);
+  EXPECT_TRUE(stats->DockIsActive);
+  EXPECT_EQ(stats->DockNode, inventory->DockNode);
+  EXPECT_TRUE(debug->DockIsActive);
+  EXPECT_NE(debug->DockNode, stats->DockNode);
+  expectTheMapBehindEveryWindow(*gui, *caves);
+}
+
+}  // namespace
