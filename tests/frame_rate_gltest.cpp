@@ -1,7 +1,10 @@
 // Frames per second in a real window (Xvfb, software OpenGL), one run, side by side: an empty
-// frame, the game screen at the default view and at the largest view. Prints the figures; it
-// asserts only that every phase ran, since speed targets belong to benchmarks.
+// frame, and the game screen at the default view and at the largest view, each with its dock space
+// (the map filling the screen behind the windows) and without (docking off: the map floats in its
+// window of the first-run layout). Prints the figures; it asserts only that every phase ran, since
+// speed targets belong to benchmarks.
 #include <GLFW/glfw3.h>
+#include <imgui.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +30,7 @@ double secondsSince(Clock::time_point start) {
 struct Phase {
   std::string name;
   int viewDistance;  // 0: an empty frame
+  bool docking;
   int frames = 0;
   double seconds = 0.0;
 };
@@ -72,14 +76,22 @@ class FrameRateApp : public vestrel::App {
       return;
     }
     if (current >= phases.size() || phases[current].viewDistance == 0) return;
+    ImGuiIO& io = ImGui::GetIO();
+    if (phases[current].docking)
+      io.ConfigFlags |= ImGuiConfigFlags_DockingEnable;
+    else
+      io.ConfigFlags &= ~ImGuiConfigFlags_DockingEnable;
     caves.gameState = GameState::Playing;
     caves.xDist = caves.yDist = phases[current].viewDistance;
     caves.imguiRender();
   }
 
   Caves caves;
-  std::vector<Phase> phases = {{"empty frame", 0}, {"game screen, default view (30 by 30)", 15},
-                               {"game screen, largest view (80 by 80)", 40}};
+  std::vector<Phase> phases = {{"empty frame", 0, true},
+                               {"game screen, default view, no dock space", 15, false},
+                               {"game screen, default view (30 by 30)", 15, true},
+                               {"game screen, largest view, no dock space", 40, false},
+                               {"game screen, largest view (80 by 80)", 40, true}};
   size_t current = 0;
   int titleFrames = 0;
   double initSeconds = 0.0;
@@ -90,7 +102,7 @@ class FrameRateApp : public vestrel::App {
 
 class FrameRateTest : public caves_test::TempDirTest {};
 
-TEST_F(FrameRateTest, EmptyFrameDefaultViewAndLargestView) {
+TEST_F(FrameRateTest, EmptyFrameDefaultViewAndLargestViewWithAndWithoutTheDockSpace) {
   fs::create_directories("dat");
   fs::copy(caves_test::sourcePath("dat/eid"), "dat/eid", fs::copy_options::recursive);
   fs::create_directory_symlink(fs::absolute(caves_test::sourcePath("dat/fonts")), "dat/fonts");
@@ -109,7 +121,7 @@ TEST_F(FrameRateTest, EmptyFrameDefaultViewAndLargestView) {
     ASSERT_GT(phase.frames, kFramesPerPhase) << phase.name;
     double fps = phase.frames / phase.seconds;
     if (phase.viewDistance == 0) emptyFps = fps;
-    std::printf("%-40s %7.1f fps  %.2f of the empty frame\n", phase.name.c_str(), fps, fps / emptyFps);
+    std::printf("%-44s %7.1f fps  %.2f of the empty frame\n", phase.name.c_str(), fps, fps / emptyFps);
   }
 }
 
