@@ -166,6 +166,17 @@ const LayoutCase& layoutNamed(const std::string& name) {
   throw std::invalid_argument(name);
 }
 
+// A first run: the shipped layout, every window floating over the map.
+TEST_F(WindowLayoutTest, TheShippedLayoutIsWholeAndKeepsTheMapBehindEveryWindow) {
+  caves->equipmentOpen = caves->debugOpen = caves->consoleOpen = true;
+  const std::string shipped = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
+  const CheckedLayout checked = checkWindowLayout(shipped);
+  EXPECT_EQ(checked.damage, "");
+  load(checked.text);
+  playFrames(4);
+  expectTheMapBehindEveryWindow(*gui, *caves);
+}
+
 // The game's own file: a damaged tree is reported in red and goes, and the windows docked in it
 // float at the places the layout kept for them; the file stays as it was until the game writes it.
 TEST_F(WindowLayoutTest, TheGameSaysWhatWasWrongWithItsLayoutFileAndTheWindowsFloat) {
