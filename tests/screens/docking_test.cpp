@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "tests/screens/docking_fixture.h"
 #include "tests/screens/full_screen_state.h"
 #include "tests/screens/headless_imgui.h"
+#include "vestrel/vestrel.h"
 
 namespace {
 
@@ -209,6 +211,57 @@ TEST_F(DockingTest, ADockedWindowLeftOpenAcrossAChangeOfScreenIsTheTabShown) {
   show(3);
   EXPECT_TRUE(equipment->DockTabIsVisible);
   EXPECT_TRUE(window("Map")->DockNode->IsCentralNode());
+}
+
+// Keys reach the game while a docked window has the focus, and never while its text field has it.
+TEST_F(DockingTest, KeysReachTheGameThroughADockedWindowButNotThroughItsTextField) {
+  caves->selectedTile = nullptr;
+  caves->debugOpen = true;
+  show(2);
+  dock(ImGuiDir_Down, {"Debug Window"});
+  ASSERT_TRUE(window("Debug Window")->DockIsActive);
+  vestrel::Engine& engine = vestrel::Engine::instance();
+  engine.keyLatched = false;
+  auto press = [&](int key) {
+    for (int held : {key, 0}) {
+      caves->applyFrame([&](int k) { return engine.latchKey(k, k == held); });
+      show();
+    }
+  };
+  const int32_t column = caves->player->y;
+  ImVec2 at;
+  ASSERT_TRUE(gui->findText("Debug Window", "Dark Time", at));
+  gui->clickAt(ImVec2(at.x + 4.0f, at.y + 6.0f), [this] { caves->imguiRender(); });
+  ASSERT_STREQ(ImGui::GetCurrentContext()->NavWindow->Name, "Debug Window");
+  press(kGlfwKeyD);
+  EXPECT_EQ(caves->player->y, column + 1) << "D walks while the docked window has the focus";
+
+  show();
+  ASSERT_TRUE(gui->findText("Debug Window", "New Tickrate", at));
+  gui->ctrlClickAt(ImVec2(at.x - 80.0f, at.y + 4.0f), [this] { caves->imguiRender(); });
+  ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+  press(kGlfwKeyD);
+  EXPECT_EQ(caves->player->y, column + 1) << "D is text in the field";
+}
+
+// The title screen declares no dock space; what was docked stays docked, in the layout written
+// meanwhile and once play is back.
+TEST_F(DockingTest, TheDockedLayoutIsKeptWhileTheTitleIsShown) {
+  dock(ImGuiDir_Left, {"Stats", "Inventory"});
+  caves->gameState = GameState::Title;
+  show(10);
+  const std::string written = ImGui::SaveIniSettingsToMemory();
+  const ImGuiID node = window("Stats")->DockId;
+  char dockId[32];
+  std::snprintf(dockId, sizeof dockId, "DockId=0x%08X", node);
+  EXPECT_NE(written.find(std::string("[Window][Stats]")), std::string::npos);
+  EXPECT_NE(written.find(dockId), std::string::npos) << written;
+  EXPECT_NE(written.find("[Docking][Data]"), std::string::npos);
+  caves->gameState = GameState::Playing;
+  show(3);
+  EXPECT_TRUE(window("Stats")->DockIsActive);
+  EXPECT_EQ(window("Stats")->DockId, node);
+  EXPECT_EQ(window("Inventory")->DockId, node);
 }
 
 }  // namespace
