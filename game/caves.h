@@ -42,6 +42,10 @@ class Caves final : public vestrel::App {
   void updateViewRanges();
   // Forgets the picked tile: its chunk may be about to leave memory.
   void clearSelection();
+  // Forgets what the interface held of the game before, for the next one: the picked tile, stack,
+  // container entry and recipe, "Use", a direction still awaited after E and an open crafting
+  // window. The windows that the other keys open stay as they are.
+  void clearPlayState();
 
   // Saves "dat/eid/save.eid" and the loaded surface chunks' files: takes them in this frame and
   // writes them on a save thread, which logs "Save complete" when they are on disk.

@@ -106,6 +106,18 @@ void Caves::applyDirectionKeys(const std::function<bool(int)>& keyDown) {
 
 void Caves::clearSelection() { selectedTile = nullptr; }
 
+void Caves::clearPlayState() {
+  clearSelection();
+  selectedItemName.clear();
+  selectedItemIndex = 0;
+  selectedContainerItemIndex = 0;
+  selectedRecipe.clear();
+  selectedRecipeIndex = 0;
+  useMode = false;
+  selectingDirection = false;
+  craftingOpen = false;
+}
+
 void Caves::updateViewRanges() {
   if (world.freeView) {
     viewRows = {player->x - xDist, player->x + xDist};

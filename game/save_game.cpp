@@ -493,6 +493,8 @@ void addSavedRecipes(RecipeBook& book, const std::vector<std::string>& names) {
 }  // namespace
 
 void startSavedGame(World& world, const SavedGame& saved) {
+  // The world may hold the player of a game that ended in a death since.
+  world.resetPlayer();
   world.player.health = saved.health;
   world.player.thirst = saved.thirst;
   world.player.hunger = saved.hunger;
@@ -519,6 +521,7 @@ void Caves::continueGame() {
   waitForPendingSaves();
   std::optional<SavedGame> saved = readSavedGame();
   if (!saved) return;
+  clearPlayState();
   removeStrayTemporaries();
   startSavedGame(world, *saved);
   gameState = GameState::Playing;

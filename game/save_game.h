@@ -69,7 +69,8 @@ struct SavedGame {
 // (a carried stack's by Inventory::loadFromSave).
 std::optional<SavedGame> readSavedGame();
 
-// Continues the world from a checked saved game: the player's needs, the chunk position and
-// colour, the carried stacks appended, startGame at the saved position and seeds, the saved
+// Continues the world from a checked saved game: the player started anew (what the save does not
+// keep, such as warmth and covering, is as at a first start), then the player's needs, the chunk
+// position and colour, the carried stacks, startGame at the saved position and seeds, the saved
 // recipes that are recipes, the hour, the weather, the saved equipment and removeEmpty.
 void startSavedGame(World& world, const SavedGame& saved);

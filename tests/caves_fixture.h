@@ -9,8 +9,20 @@
 #include "game/data/tile.h"
 #include "tests/test_support.h"
 #include "vestrel/log.h"
+#include "vestrel/vestrel.h"
 
 namespace caves_test {
+
+// Ends the game as play ends it: thirst and hunger run out in a world update, which takes the last
+// of the player's health, and the next frame returns to the title.
+inline void dieOfThirstAndHunger(Caves& caves) {
+  caves.player->thirst = caves.player->hunger = 0.0f;
+  caves.player->health = 1.0f;
+  vestrel::Engine::instance().deltaTimeMs = caves.world.tickInterval;
+  caves.applyFrame([](int) { return false; });
+  vestrel::Engine::instance().deltaTimeMs = 0.0;
+  caves.applyFrame([](int) { return false; });
+}
 
 class CavesTest : public TempDirTest {
  protected:

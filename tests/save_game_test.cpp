@@ -27,6 +27,7 @@
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
 #include "game/world/saved_world.h"
+#include "tests/caves_fixture.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/log.h"
 #include "vestrel/vestrel.h"
@@ -587,6 +588,63 @@ TEST_F(SaveGameTest, AfterContinueEveryInventoryLineShowsItsStacksCount) {
   EXPECT_EQ(caves.world.inventory.labels, saved.inventory.labels);
 }
 
+// As a player plays it in one run: a game is saved, play goes on, the player dies, and "Continue
+// Game" gives back the saved player alone, which the next save writes as it was saved.
+TEST_F(SaveGameTest, ContinuingAfterADeathGivesBackExactlyTheSavedPlayer) {
+  Caves caves;
+  testing::internal::CaptureStdout();
+  startNewGame(caves);
+  beginPlay(caves);
+  Inventory& inventory = *caves.inventory;
+  inventory.addItems("STICK", 5);
+  inventory.addItems("LEATHER_HAT", 1);
+  inventory.equip(3);
+  caves.world.recipeBook.saveRecipe("CAMPFIRE");
+  caves.player->health = 87.5f;
+  caves.player->thirst = 60.25f;
+  caves.player->hunger = 40.0f;
+  caves.saveGame();
+  waitForPendingSaves();
+  const std::string savedDocument = caves_test::readFile(kSaveDocumentPath);
+  ASSERT_EQ(inventory.labels, (std::vector<std::string>{"Bandage", "Match x 2", "Stick x 5"}));
+
+  // Play goes on: more is carried and worn, another recipe saved, and the player is soaked and cold.
+  inventory.addItems("ROCK", 2);
+  inventory.addItems("LEATHER_BOOTS", 1);
+  inventory.equip(4);
+  caves.world.recipeBook.saveRecipe("BANDAGE");
+  caves.player->coveredIn = Liquid::Water;
+  caves.player->coveredTicks = 4;
+  caves.player->coveredDuration = 20;
+  caves.player->warmth = 96.0f;
+  caves_test::dieOfThirstAndHunger(caves);
+  ASSERT_EQ(caves.gameState, GameState::Title);
+
+  continueSavedGame(caves);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(caves.gameState, GameState::Playing);
+  EXPECT_EQ(inventory.labels, (std::vector<std::string>{"Bandage", "Match x 2", "Stick x 5"}));
+  ASSERT_EQ(inventory.items.size(), 3u);
+  EXPECT_EQ(inventory.items[1].id, "MATCH");
+  EXPECT_EQ(inventory.items[2].amount, 5);
+  ASSERT_EQ(inventory.equipment.size(), 1u);
+  EXPECT_TRUE(inventory.isEquipped(EquipSlot::Hat, "LEATHER_HAT"));
+  EXPECT_FLOAT_EQ(caves.player->health, 87.5f);
+  EXPECT_FLOAT_EQ(caves.player->thirst, 60.25f);
+  EXPECT_FLOAT_EQ(caves.player->hunger, 40.0f);
+  // What the save does not keep is as at the start of a game.
+  const Player atStart;
+  EXPECT_EQ(caves.player->coveredIn, atStart.coveredIn);
+  EXPECT_EQ(caves.player->coveredTicks, atStart.coveredTicks);
+  EXPECT_EQ(caves.player->coveredDuration, atStart.coveredDuration);
+  EXPECT_FLOAT_EQ(caves.player->warmth, atStart.warmth);
+  EXPECT_EQ(caves.world.recipeBook.savedRecipes, (std::set<std::string>{"CAMPFIRE"}));
+
+  caves.saveGame();
+  waitForPendingSaves();
+  EXPECT_EQ(caves_test::readFile(kSaveDocumentPath), savedDocument);
+}
+
 TEST_F(SaveGameTest, AnEquippedCanteenKeepsItsWater) {
   World saved;
   Item canteen = definition("CANTEEN");
@@ -620,7 +678,7 @@ class HandWrittenSaveTest : public SaveGameTest {
                   items + "];\nsavedRecipes : [" + recipes + "];\n}\n" + sections);
   }
 
-  // Continues into `world`, which already wears a knife.
+  // Continues into `world`, which already wears a knife, as the world of a game that ended does.
   void continueSave() {
     std::optional<SavedGame> read = readSavedGame();
     ASSERT_TRUE(read);
@@ -648,9 +706,9 @@ TEST_F(HandWrittenSaveTest, UnknownIdsSlotsAndRecipesAreSkippedWithALogLine) {
   EXPECT_EQ(world.inventory.items[0].amount, 2);
   EXPECT_EQ(world.inventory.items[1].id, "STICK");
   EXPECT_EQ(world.inventory.items[1].amount, 5);
-  // A slot section equips only an item of its own slot: the knife stays, nothing else is worn.
-  EXPECT_EQ(world.inventory.equipment.size(), 1u);
-  EXPECT_EQ(world.inventory.equipment.at(EquipSlot::Weapon).id, "KNIFE");
+  // A slot section equips only an item of its own slot, and the knife of the game before is not
+  // the saved game's: nothing is worn.
+  EXPECT_TRUE(world.inventory.equipment.empty());
   EXPECT_EQ(world.recipeBook.savedRecipes, (std::set<std::string>{"CAMPFIRE"}));
   EXPECT_EQ(itemRegistry.size(), itemsBefore);
   EXPECT_EQ(loggedSince(logStart, "NO_SUCH_ITEM': no item has that id"), 2);

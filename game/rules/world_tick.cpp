@@ -39,6 +39,7 @@ bool World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed,
     if (!deleteSaveDocument()) return false;
     map.discardChunks();
     deleteMapFiles();
+    resetPlayer();
   }
   biomeColors = {{{0.15f, 0.15f, 0.0f},
                   {0.0f, 0.1f, 0.15f},
@@ -68,6 +69,12 @@ bool World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed,
   pushMessage(actionLog, "Welcome to Quelvix! Press H to open the help menu.");
   vestrel::playTrack("dat/sounds/ambient12.wav", "ambient_day");
   return true;
+}
+
+void World::resetPlayer() {
+  player = Player();
+  inventory = Inventory();
+  recipeBook.savedRecipes.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

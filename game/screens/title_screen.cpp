@@ -41,7 +41,7 @@ void drawTitleScreen(Caves& caves) {
 
 void startNewGame(Caves& caves) {
   if (!caves.world.startGame(10, 10, 0.5f, -1, -1)) return;
-  caves.clearSelection();
+  caves.clearPlayState();
   caves.characterCreation = true;
 }
 

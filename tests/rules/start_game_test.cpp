@@ -105,7 +105,8 @@ TEST_F(StartGameTest, AContinuedGameKeepsItsSeedsFilesAndLoadedChunks) {
   EXPECT_EQ(printed.find("Deleted: "), std::string::npos);
 }
 
-// A second game after a death goes on from the first: needs, carried items and the log stay.
+// Starting at the seeds of the world goes on from what the world holds: needs, carried items and
+// the log stay (a continued game sets the player from its save).
 TEST_F(StartGameTest, ASecondGameKeepsWhatTheFirstLeft) {
   start(77, 88);
   world.player.thirst = 40.0f;
@@ -115,6 +116,40 @@ TEST_F(StartGameTest, ASecondGameKeepsWhatTheFirstLeft) {
   EXPECT_EQ(world.inventory.items.size(), 1u);
   ASSERT_EQ(world.actionLog.size(), 2u);
   EXPECT_EQ(world.actionLog[0], world.actionLog[1]);
+}
+
+// A new world is a new game: the player who died in the world before is not carried into it.
+TEST_F(StartGameTest, ANewWorldStartsThePlayerAsAtAFirstStart) {
+  start(77, 88);
+  world.inventory.addItems("STICK", 5);
+  world.inventory.addItems("LEATHER_HAT", 1);
+  world.inventory.equip(1);
+  world.recipeBook.saveRecipe("CAMPFIRE");
+  world.player.coveredIn = Liquid::Mud;
+  world.player.coveredDuration = 20;
+  world.player.warmth = 96.0f;
+  world.player.thirst = world.player.hunger = 0.0f;
+  world.player.health = 1.0f;
+  vestrel::Engine::instance().deltaTimeMs = world.tickInterval;
+  world.tick();
+  vestrel::Engine::instance().deltaTimeMs = 0.0;
+  ASSERT_LE(world.player.health, 0.0f) << "thirst and hunger took the last of the health";
+
+  start(-1, -1, 10, 12);
+  const Player atStart;
+  EXPECT_EQ(world.player.health, atStart.health);
+  EXPECT_EQ(world.player.thirst, atStart.thirst);
+  EXPECT_EQ(world.player.hunger, atStart.hunger);
+  EXPECT_EQ(world.player.coveredIn, atStart.coveredIn);
+  EXPECT_EQ(world.player.coveredTicks, atStart.coveredTicks);
+  EXPECT_EQ(world.player.coveredDuration, atStart.coveredDuration);
+  EXPECT_EQ(world.player.warmth, atStart.warmth);
+  EXPECT_EQ(world.player.x, 10);
+  EXPECT_EQ(world.player.y, 12);
+  EXPECT_TRUE(world.inventory.items.empty());
+  EXPECT_TRUE(world.inventory.labels.empty());
+  EXPECT_TRUE(world.inventory.equipment.empty());
+  EXPECT_TRUE(world.recipeBook.savedRecipes.empty());
 }
 
 // A death in the cave left the cave's loop playing; a new game is on the surface.

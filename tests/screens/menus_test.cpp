@@ -6,6 +6,7 @@
 #include "game/screens/map_generator.h"
 #include "game/screens/settings_window.h"
 #include "game/screens/title_screen.h"
+#include "game/world/chunk_saves.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace {
@@ -66,6 +67,87 @@ TEST_F(MenusTest, ContinueClearsThePickedTile) {
   caves->selectedTile = &picked;
   continueSavedGame(*caves);
   EXPECT_EQ(caves->selectedTile, nullptr);
+}
+
+// After a death, "Start" goes on in the same world with the stacks kept and the kit given again;
+// "New Game" then "Start" is a new game: the kit alone, nothing worn, full needs.
+TEST_F(MenusTest, AfterADeathStartGoesOnAndNewGameStartsAfresh) {
+  auto declare = [&] { drawTitleScreen(*caves); };
+  auto click = [&](const char* window, const char* button) {
+    gui->frames(3, declare);
+    ASSERT_TRUE(gui->clickText(window, button, declare)) << button;
+  };
+  testing::internal::CaptureStdout();
+  click("Menu", "New Game");
+  click("Create your Character", "Start");
+  ASSERT_EQ(caves->gameState, GameState::Playing);
+  EXPECT_EQ(caves->inventory->labels, (std::vector<std::string>{"Bandage", "Match x 2"}));
+  caves->inventory->addItems("STICK", 5);
+  caves->inventory->addItems("LEATHER_HAT", 1);
+  caves->inventory->equip(3);
+  caves->player->coveredIn = Liquid::Mud;
+  caves->player->warmth = 96.0f;
+  const int32_t landSeed = caves->map->landSeed;
+
+  caves_test::dieOfThirstAndHunger(*caves);
+  ASSERT_EQ(caves->gameState, GameState::Title);
+  click("Create your Character", "Start");
+  ASSERT_EQ(caves->gameState, GameState::Playing);
+  EXPECT_EQ(caves->inventory->labels, (std::vector<std::string>{"Bandage x 2", "Match x 4", "Stick x 5"}));
+  EXPECT_TRUE(caves->inventory->isEquipped(EquipSlot::Hat, "LEATHER_HAT"));
+  EXPECT_EQ(caves->map->landSeed, landSeed) << "the same world";
+
+  caves_test::dieOfThirstAndHunger(*caves);
+  ASSERT_EQ(caves->gameState, GameState::Title);
+  click("Menu", "New Game");
+  click("Create your Character", "Start");
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(caves->gameState, GameState::Playing);
+  EXPECT_EQ(caves->inventory->labels, (std::vector<std::string>{"Bandage", "Match x 2"}));
+  EXPECT_TRUE(caves->inventory->equipment.empty());
+  const Player atStart;
+  EXPECT_EQ(caves->player->health, atStart.health);
+  EXPECT_EQ(caves->player->thirst, atStart.thirst);
+  EXPECT_EQ(caves->player->hunger, atStart.hunger);
+  EXPECT_EQ(caves->player->coveredIn, atStart.coveredIn);
+  EXPECT_EQ(caves->player->warmth, atStart.warmth);
+}
+
+// What the interface held of the dead game (a picked stack, "Use" on, E waiting for a direction,
+// the crafting window open on a recipe, a container entry picked) is not carried into the next.
+TEST_F(MenusTest, ContinueOrNewGameAfterADeathForgetsWhatTheDeadGameHadPicked) {
+  auto declare = [&] { drawTitleScreen(*caves); };
+  for (const char* button : {"Continue Game", "New Game"}) {
+    SCOPED_TRACE(button);
+    testing::internal::CaptureStdout();
+    caves->world.startGame(10, 10, 0.5f, 3, 4);
+    caves->gameState = GameState::Playing;
+    caves->inventory->addItems("STICK", 5);
+    caves->saveGame();
+    waitForPendingSaves();
+    caves->selectedItemName = "Stick x 5";
+    caves->selectedItemIndex = 0;
+    caves->useMode = true;
+    caves->selectingDirection = true;
+    caves->craftingOpen = true;
+    caves->selectedRecipe = "CAMPFIRE";
+    caves->selectedRecipeIndex = 2;
+    caves->selectedContainerItemIndex = 1;
+    caves->player->health = 0.0f;
+    caves->applyFrame([](int) { return false; });
+    ASSERT_EQ(caves->gameState, GameState::Title);
+    gui->frames(3, declare);
+    ASSERT_TRUE(gui->clickText("Menu", button, declare));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(caves->selectedItemName, "");
+    EXPECT_EQ(caves->selectedItemIndex, 0);
+    EXPECT_FALSE(caves->useMode);
+    EXPECT_FALSE(caves->selectingDirection);
+    EXPECT_FALSE(caves->craftingOpen);
+    EXPECT_EQ(caves->selectedRecipe, "");
+    EXPECT_EQ(caves->selectedRecipeIndex, 0);
+    EXPECT_EQ(caves->selectedContainerItemIndex, 0);
+  }
 }
 
 TEST_F(MenusTest, SettingsAreDrawnOnlyWhileOpen) {
