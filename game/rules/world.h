@@ -24,8 +24,9 @@ class World {
   // The map's listener points back at this world: a copy would spawn into the original.
   World(const World&) = delete;
   World& operator=(const World&) = delete;
-  // Begins a new (seed -1) or continued game with the player at local (x, y). False, with nothing
-  // changed, when a new game cannot remove the old save.
+  // Begins a new (seed -1) or continued game with the player at local (x, y), once anything in
+  // the place of the chunk folder is moved aside. False, with nothing changed, when a new game
+  // cannot move that aside or cannot remove the old save.
   bool startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed, int32_t biomeSeed);
   // Called every frame of play: steps the rain and the carried light, and advances the world
   // once tickInterval has passed.
