@@ -1,10 +1,6 @@
 #include "game/save_game.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -1089,19 +1085,6 @@ TEST_F(SaveGameTest, ANewWorldDeletesTheSaveDocumentWithTheChunkFiles) {
   EXPECT_FALSE(readSavedGame());
 }
 
-// Marks a file immutable (or not), as chattr +i does: then not even root can remove it. False where
-// the file system or the process's rights do not allow it.
-bool setImmutable(const std::string& path, bool immutable) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-  done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-  ::close(descriptor);
-  return done;
-}
-
 // The bytes of every chunk file and of what is at the save's path (a file, or what a folder there
 // holds), by path.
 std::map<std::string, std::string> savedWorldFiles() {
@@ -1124,8 +1107,8 @@ TEST_F(SaveGameTest, NewGameThatCannotRemoveTheSaveChangesNothing) {
     std::function<void()> unblock;
   };
   const std::vector<Case> cases = {
-      {"immutable save", [] { return setImmutable(kSaveDocumentPath, true); },
-       [] { setImmutable(kSaveDocumentPath, false); }},
+      {"immutable save", [] { return caves_test::setImmutable(kSaveDocumentPath, true); },
+       [] { caves_test::setImmutable(kSaveDocumentPath, false); }},
       {"folder with a file in it at the save's path",
        [] {
          fs::remove(kSaveDocumentPath);

@@ -35,6 +35,11 @@ int countLogged(const std::string& text);
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 
+// Marks a file or a folder immutable (or not), as chattr +i does: then not even root can remove
+// it, nor rename or remove what a folder holds. False where the file system or the process's
+// rights do not allow it.
+bool setImmutable(const std::string& path, bool immutable);
+
 // Scripts the next random draws of the rules for one scope; the queue is emptied when it ends, so
 // a test that leaves draws unused does not pass them on to the next.
 class ScriptedRolls {

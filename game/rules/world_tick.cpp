@@ -32,10 +32,18 @@ double nowMs() {
 // Starting a game
 
 bool World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed, int32_t biomeSeed) {
-  if (landSeed == -1) {
-    // A new world. The old save goes first, and while it cannot, nothing of the old world is
-    // touched. Then the old world's chunks must not outlive their files, or they would be written
-    // back and return in the new world.
+  // Every game reads and writes its chunks in their folder, so anything in its place goes first.
+  // A new world must not delete the old save and then be unable to save itself: while the folder
+  // cannot be mended, it leaves the old world as it is. A continued game plays on, and its saves
+  // say that they fail.
+  const bool newWorld = landSeed == -1;
+  const bool folderMended = mendChunkFolder(newWorld ? "no new game was started, and the saved world is as it was"
+                                                     : "no chunk can be saved until it is moved away");
+  if (newWorld) {
+    if (!folderMended) return false;
+    // The old save goes first, and while it cannot, nothing of the old world is touched. Then the
+    // old world's chunks must not outlive their files, or they would be written back and return
+    // in the new world.
     if (!deleteSaveDocument()) return false;
     map.discardChunks();
     deleteMapFiles();

@@ -246,11 +246,11 @@ void restoreTile(Tile& tile, const TileSave& record) {
 // File names
 
 std::string chunkFilePath(Position chunk) {
-  return "dat/map/" + std::to_string(chunk.x) + "_" + std::to_string(chunk.y) + ".chunk";
+  return std::string(kChunkFolder) + "/" + std::to_string(chunk.x) + "_" + std::to_string(chunk.y) + ".chunk";
 }
 
 std::string legacyChunkFilePath(Position chunk) {
-  return "dat/map/" + std::to_string(chunk.x) + std::to_string(chunk.y) + ".chunk";
+  return std::string(kChunkFolder) + "/" + std::to_string(chunk.x) + std::to_string(chunk.y) + ".chunk";
 }
 
 namespace {
@@ -590,6 +590,79 @@ void Chunk::loadFromFile(Position position, const TerrainFields& fields) {
   if (read.problem.empty()) return;
   if (read.wholeRecords < kChunkTiles) generateTilesFrom(*this, read.wholeRecords, fields);
   reportDamage(path, read, replaceDamaged(*this, path, read));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The chunk folder
+
+namespace {
+
+// What an entry of this kind is, in a few words.
+std::string kindOfEntry(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular: return "a file";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    default: return "an entry of an unknown kind";
+  }
+}
+
+// What stands at a path that is there but is not a folder, in a few words; `own` is the entry
+// itself, `followed` what it leads to, and `followError` why it could not be followed.
+std::string whatIsInTheWay(fs::file_status own, fs::file_status followed, std::error_code followError) {
+  if (own.type() != fs::file_type::symlink) return kindOfEntry(own.type());
+  if (followError == std::errc::too_many_symbolic_link_levels) return "a link that loops";
+  if (followed.type() == fs::file_type::not_found) return "a link to nothing";
+  if (followError) return "a link that cannot be followed (" + followError.message() + ")";
+  return "a link to " + kindOfEntry(followed.type());
+}
+
+}  // namespace
+
+bool mendChunkFolder(const std::string& ifItStays) {
+  waitForPendingSaves();
+  const std::string folder = kChunkFolder;
+  std::error_code error;
+  const fs::file_status own = fs::symlink_status(folder, error);
+  // Nothing in the way: the first write makes the folder.
+  if (own.type() == fs::file_type::not_found) return true;
+  if (error) {
+    vestrel::log("Chunk folder " + folder + " cannot be looked at (" + error.message() + "), so " + ifItStays + ".",
+                 vestrel::kRed, -1);
+    return false;
+  }
+  std::error_code followError;
+  const fs::file_status followed = fs::status(folder, followError);
+  if (fs::is_directory(followed)) return true;
+  const std::string found =
+      "Chunk folder " + folder + " is " + whatIsInTheWay(own, followed, followError) + ", not a folder; ";
+  // Renamed, not copied: a link stays the link it was, and a file keeps its bytes, whatever its size.
+  const std::string kept = freeKeptName(folder, error);
+  if (!error) fs::rename(folder, kept, error);
+  if (error) {
+    vestrel::log(found + "it cannot be moved aside (" + error.message() + "), so " + ifItStays + ".", vestrel::kRed,
+                 -1);
+    return false;
+  }
+  // The new folder is made durable before any chunk file goes into it, so that a power cut cannot
+  // leave a saved game whose chunk files are gone with their folder.
+  std::string failure;
+  fs::create_directory(folder, error);
+  if (error) {
+    failure = error.message();
+  } else {
+    flushFolder(fs::path(folder).parent_path().string(), failure);
+  }
+  if (!failure.empty()) {
+    vestrel::log(found + "it is kept as " + kept + ", but no folder can be made in its place (" + failure + "), so " +
+                     ifItStays + ".",
+                 vestrel::kRed, -1);
+    return false;
+  }
+  vestrel::log(found + "it is kept as " + kept + " and an empty folder is made in its place.", vestrel::kRed, -1);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -84,6 +84,9 @@ void encodeChunkFile(const Chunk& chunk, std::string& bytes);
 // flushes the folder.
 bool writeChunkFile(Position chunk, const std::string& bytes, bool flushTheFolder = true);
 
+// The folder that holds the chunk files.
+inline constexpr const char* kChunkFolder = "dat/map";
+
 // "dat/map/<x>_<y>.chunk": the file a chunk is written to.
 std::string chunkFilePath(Position chunk);
 // "dat/map/<x><y>.chunk": the name older versions used, in which (1, 12) and (11, 2) coincide.
@@ -91,6 +94,14 @@ std::string legacyChunkFilePath(Position chunk);
 // The file to read a chunk from: its own file when there is one; else, for a position whose
 // coordinates both lie in 100..999 (where the old names never coincide), a file with the old name.
 std::optional<std::string> existingChunkFile(Position chunk);
+
+// Makes sure that whatever stands at "dat/map" is a folder (a link to one is), after every pending
+// chunk save has finished: anything else there (a file, a link to nothing or one that loops, a
+// FIFO) is moved aside whole to a free ".damaged" name beside it, never deleted, and an empty
+// folder is made in its place, with a red line saying what was found and where it is kept. Nothing
+// there is no fault: the first write makes the folder. False, with a red line that ends by saying
+// `ifItStays`, when what is in the way cannot be looked at or moved aside, or no folder can be made.
+bool mendChunkFolder(const std::string& ifItStays);
 
 // Removes every regular file of "dat/map" (after every pending chunk save has finished), printing
 // each path removed. A missing folder has nothing to delete and says nothing; any other
