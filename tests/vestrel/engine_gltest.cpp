@@ -3,22 +3,21 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/probe_app.h"
+#include "tests/screen_pixel.h"
 #include "tests/test_support.h"
 #include "vestrel/vestrel.h"
 
 namespace {
 
 using caves_test::ProbeApp;
+using caves_test::screenPixel;
 
 constexpr const char* kMonoFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr const char* kSansFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -33,22 +32,6 @@ class TracedCommand : public vestrel::render::RenderCommand {
  private:
   std::vector<std::string>& journal;
 };
-
-// A pixel of the window as the X server shows it, from a screenshot of the window by its title.
-std::array<int, 3> screenPixel(const std::string& title, int x, int y) {
-  std::string command = "import -window '" + title + "' shot.png";
-  if (std::system(command.c_str()) != 0) return {-1, -1, -1};
-  int width = 0, height = 0, channels = 0;
-  unsigned char* image = stbi_load("shot.png", &width, &height, &channels, 3);
-  if (!image || x >= width || y >= height) {
-    stbi_image_free(image);
-    return {-1, -1, -1};
-  }
-  const unsigned char* pixel = image + (size_t(y) * size_t(width) + size_t(x)) * 3;
-  std::array<int, 3> colour{pixel[0], pixel[1], pixel[2]};
-  stbi_image_free(image);
-  return colour;
-}
 
 std::string joinedLogHistory() {
   std::string all;
