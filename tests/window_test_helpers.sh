@@ -54,11 +54,12 @@ game_screen_shown() { area_lit $(window_at "Action Log" 5 2) 260 14; }
 
 # Whether the title bar of the focused window runs across the area (x y width): Dear ImGui draws
 # it in one flat colour that no map cell has, so whatever the world shows beneath a window that
-# has closed never passes for it.
+# has closed never passes for it. The deviation of a flat area can come out as NaN, by rounding:
+# that is flat too.
 title_bar_active() {
   shot probe || return 1
   bar=$(/usr/bin/convert probe.png -crop "${3}x6+${1}+${2}" +repage \
-    -format "%[fx:round(mean.r*255)],%[fx:round(mean.g*255)],%[fx:round(mean.b*255)],%[fx:standard_deviation<0.002]" info:)
+    -format "%[fx:round(mean.r*255)],%[fx:round(mean.g*255)],%[fx:round(mean.b*255)],%[fx:!(standard_deviation>=0.002)]" info:)
   [ "$bar" = "41,74,122,1" ]
 }
 title_bar_gone() { ! title_bar_active "$@"; }
