@@ -59,6 +59,7 @@ drop_targets_in() {
         print x0 + int((left + right) / 2), y0 + int((top + bottom) / 2)
       }'
 }
+drop_targets_gone() { ! drop_targets_in "$@"; }
 
 # Whether Dear ImGui's docking preview tints the area (x y width height) of a fresh screenshot:
 # the blue it lays over the place that a window dropped now would take, shown only while the
@@ -257,9 +258,11 @@ press_at 120 11
 poll 30 title_bar_active 172 2 66 || fail "the press on the Inventory tab was not seen"
 glide_to 400 60
 poll 30 title_bar_active 390 54 130 || fail "the Inventory did not come out of its node"
+poll 30 drop_targets_in 600 0 140 60 || fail "no drop target showed at the screen's top edge"
 release
-sleep 0.5
-poll 30 title_bar_active 390 54 130 || fail "the Inventory did not stay where it was dropped"
+# The targets go once the drop is seen.
+poll 30 drop_targets_gone 600 0 140 60 || fail "the drop of the Inventory was not seen"
+title_bar_active 390 54 130 || fail "the Inventory did not stay where it was dropped"
 shot inventory_floating
 health_bar_at 10 52 150 14 && area_dark 84 4 70 14 0.15 || fail "the Stats node still shows the Inventory"
 list_box_at 292 170 150 50 || fail "the floating Inventory does not show its list"
