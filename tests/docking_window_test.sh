@@ -61,38 +61,26 @@ drop_targets_in() {
 }
 drop_targets_gone() { ! drop_targets_in "$@"; }
 
-# Whether Dear ImGui's docking preview tints the area (x y width height) of a fresh screenshot:
-# the blue it lays over the place that a window dropped now would take, shown only while the
-# pointer is on a drop target.
-preview_shown() {
+# Whether the area (x y width height) of a fresh screenshot meets the ImageMagick fx test $5.
+area_meets() {
   shot probe || return 1
-  [ "$(/usr/bin/convert probe.png -crop "${3}x${4}+${1}+${2}" +repage \
-    -format "%[fx:mean.b > 0.2 && mean.b > 1.8 * mean.r && mean.b > 1.3 * mean.g]" info:)" = 1 ]
+  [ "$(/usr/bin/convert probe.png -crop "${3}x${4}+${1}+${2}" +repage -format "%[fx:$5]" info:)" = 1 ]
 }
 
-# Whether the map's cells are drawn in the area (x y width height) of a fresh screenshot: the test
-# world's grass, green on the map's black ground, which no window's grey has.
-map_shown() {
-  shot probe || return 1
-  [ "$(/usr/bin/convert probe.png -crop "${3}x${4}+${1}+${2}" +repage \
-    -format "%[fx:mean.g > 0.015 && mean.g > 2 * mean.r]" info:)" = 1 ]
-}
+# Whether Dear ImGui's docking preview tints the area: the blue it lays over the place that a
+# window dropped now would take, shown only while the pointer is on a drop target.
+preview_shown() { area_meets "$@" "mean.b > 0.2 && mean.b > 1.8 * mean.r && mean.b > 1.3 * mean.g"; }
 
-# Whether the area (x y width height) of a fresh screenshot is the flat grey of an empty part of
-# the inventory's list box, which neither the Stats window's bars nor a window's background have.
-list_box_at() {
-  shot probe || return 1
-  [ "$(/usr/bin/convert probe.png -crop "${3}x${4}+${1}+${2}" +repage \
-    -format "%[fx:mean > 0.12 && mean < 0.18 && !(standard_deviation >= 0.01)]" info:)" = 1 ]
-}
+# Whether the map's cells are drawn in the area: the test world's grass, green on the map's black
+# ground, which no window's grey has.
+map_shown() { area_meets "$@" "mean.g > 0.015 && mean.g > 2 * mean.r"; }
 
-# Whether the area (x y width height) of a fresh screenshot is mostly red: the Stats window's
-# health bar.
-health_bar_at() {
-  shot probe || return 1
-  [ "$(/usr/bin/convert probe.png -crop "${3}x${4}+${1}+${2}" +repage \
-    -format "%[fx:mean.r > 0.4 && mean.r > 3 * mean.g]" info:)" = 1 ]
-}
+# Whether the area is the flat grey of an empty part of the inventory's list box, which neither
+# the Stats window's bars nor a window's background have.
+list_box_at() { area_meets "$@" "mean > 0.12 && mean < 0.18 && !(standard_deviation >= 0.01)"; }
+
+# Whether the area is mostly red: the Stats window's health bar.
+health_bar_at() { area_meets "$@" "mean.r > 0.4 && mean.r > 3 * mean.g"; }
 
 # The dock node that a layout docks a window into ("DockId=0x00000001,0" names 0x00000001),
 # nothing for a window that floats; in the layout file $2 (default the game's).
