@@ -171,29 +171,19 @@ TEST_F(DockingTest, ADockedCraftingWindowIsShownAndHoldsTheKeysWhileOpen) {
   EXPECT_FALSE(caves->craftingOpen);
 }
 
-bool noKey(int) { return false; }
-
 // Equipment docked as a tab behind Help: left open across a death and "Start", or across
 // "Continue Game", it is the tab shown once play is back.
 TEST_F(DockingTest, ADockedWindowLeftOpenAcrossAChangeOfScreenIsTheTabShown) {
   caves->equipmentOpen = true;
   show(2);
   dock(ImGuiDir_Left, {"Equipment", "Help Menu"});
-  gui->clickAt(window("Help Menu")->DockNode->TabBar->BarRect.GetCenter(), [this] { caves->imguiRender(); });
-  caves->helpOpen = true;
-  show(2);
   // The tab of Help is shown, then a death and "Start".
   ImGuiWindow* help = window("Help Menu");
   ImGuiWindow* equipment = window("Equipment");
   ImGui::FocusWindow(help);
   show(2);
   ASSERT_TRUE(help->DockTabIsVisible);
-  caves->player->health = 0.0f;
-  caves->applyFrame(noKey);
-  ASSERT_EQ(caves->gameState, GameState::Title);
-  caves->characterCreation = true;
-  show(3);
-  ASSERT_TRUE(gui->clickText("Create your Character", "Start", [this] { caves->imguiRender(); }));
+  ASSERT_NO_FATAL_FAILURE(caves_test::startAgainAfterADeath(*caves, *gui));
   show(3);
   EXPECT_TRUE(equipment->DockTabIsVisible);
   EXPECT_TRUE(inSight("Equipment", "Unequip Hat"));

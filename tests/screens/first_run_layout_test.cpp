@@ -289,19 +289,12 @@ const std::vector<Button> kOpenAcrossAChangeOfScreen = {{"Console", "enter comma
                                                         {"Settings", "Save Game"},
                                                         {"Debug Window", "Change Tickrate"}};
 
-bool noKey(int) { return false; }
-
 TEST_F(FirstRunLayoutTest, WindowsLeftOpenAcrossADeathAndStartStandInFront) {
   consoleInput[0] = '\0';
   fillGameScreen();
   caves->consoleOpen = caves->settingsOpen = true;
   show(3);
-  caves->player->health = 0.0f;
-  caves->applyFrame(noKey);
-  ASSERT_EQ(caves->gameState, GameState::Title);
-  caves->characterCreation = true;
-  show(3);
-  ASSERT_TRUE(gui->clickText("Create your Character", "Start", [this] { caves->imguiRender(); }));
+  ASSERT_NO_FATAL_FAILURE(caves_test::startAgainAfterADeath(*caves, *gui));
   ASSERT_EQ(caves->gameState, GameState::Playing);
   std::vector<Button> buttons = kOpenAcrossAChangeOfScreen;
   buttons.push_back({"Equipment", "Unequip Hat"});

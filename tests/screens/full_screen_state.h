@@ -2,12 +2,15 @@
 // The game screen as full as play makes it: every equipment slot worn, creatures, a covering, an
 // action log, a picked chest holding entries with a ground item, and the canteen selected, full
 // and wet, with "Use" pressed; then the windows that keys open. Shared by the layout test and the
-// screenshots of the real window.
+// screenshots of the real window. And a death followed by "Start", headless.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "game/caves.h"
 #include "game/rules/action_log.h"
 #include "game/rules/mob.h"
+#include "tests/screens/headless_imgui.h"
 
 namespace caves_test {
 
@@ -61,6 +64,18 @@ inline void useCanteen(Caves& caves) {
       canteen.initialTickTime = 40;
     }
   caves.useMode = true;
+}
+
+// The player dies, the title follows, and "Start" is clicked in the character window, drawn over
+// `gui` for a few frames first.
+inline void startAgainAfterADeath(Caves& caves, HeadlessImGui& gui) {
+  caves.player->health = 0.0f;
+  caves.applyFrame([](int) { return false; });
+  ASSERT_EQ(caves.gameState, GameState::Title);
+  caves.characterCreation = true;
+  const auto declare = [&] { caves.imguiRender(); };
+  gui.frames(3, declare);
+  ASSERT_TRUE(gui.clickText("Create your Character", "Start", declare));
 }
 
 }  // namespace caves_test
