@@ -1,6 +1,7 @@
 // The window layout read back from "imgui.ini": whatever a player's file holds, out of date, cut
 // short or edited by hand, the game starts with the map behind its windows; what Dear ImGui writes
 // reads back as it was.
+#include "game/screens/layout_check.h"
 #include "game/screens/window_layout.h"
 
 #include <gtest/gtest.h>
