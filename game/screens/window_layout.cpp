@@ -7,7 +7,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "game/screens/layout_check.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -17,6 +16,8 @@ constexpr const char* kLayoutFile = "imgui.ini";
 constexpr const char* kDefaultLayoutFile = "res/default_imgui.ini";
 
 }  // namespace
+
+CheckedLayout layoutToLoad(const std::string& fileText, const std::string&) { return checkWindowLayout(fileText); }
 
 void installDefaultLayout() {
   std::error_code error;
@@ -30,7 +31,7 @@ void loadWindowLayout() {
   if (!file) return;  // Dear ImGui starts with no layout and writes one
   std::ostringstream text;
   text << file.rdbuf();
-  const CheckedLayout checked = checkWindowLayout(text.str());
+  const CheckedLayout checked = layoutToLoad(text.str(), "");
   if (!checked.damage.empty())
     vestrel::log(std::string("The window layout in ") + kLayoutFile + " is damaged (" + checked.damage +
                      "): the windows docked in it float instead.",

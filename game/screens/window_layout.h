@@ -3,6 +3,11 @@
 // file read, checked (layout_check.h), before Dear ImGui sees it.
 #include <string>
 
+#include "game/screens/layout_check.h"
+
+// The text of a layout file as handed to Dear ImGui: checked, with a damaged docked part dropped.
+CheckedLayout layoutToLoad(const std::string& fileText, const std::string& firstRunText);
+
 // Copies the shipped layout to "imgui.ini" when there is none: without one Dear ImGui would open
 // every window at one spot.
 void installDefaultLayout();
