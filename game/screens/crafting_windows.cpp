@@ -139,26 +139,11 @@ void collectButton(Caves& caves, Tile& tile) {
   caves.selectedTile = nullptr;
 }
 
-// No key acts while crafting, so its own button is the one way out: a window clicked meanwhile
-// takes the keyboard but is drawn behind it. Docked, crafting is the tab its node shows, and a
-// floating node that holds it is drawn in front; in the dock space it lies behind the floating
-// windows, as everything docked there does.
-void keepInFront(ImGuiWindow* crafting) {
-  if (!crafting->DockIsActive) {
-    ImGui::BringWindowToDisplayFront(crafting);
-    return;
-  }
-  if (ImGuiTabBar* tabs = crafting->DockNode->TabBar) tabs->NextSelectedTabId = crafting->ID;
-  ImGuiWindow* host = crafting->RootWindowDockTree;
-  if (!(host->Flags & ImGuiWindowFlags_NoBringToFrontOnFocus)) ImGui::BringWindowToDisplayFront(host);
-}
-
 }  // namespace
 
 void drawCraftingWindow(Caves& caves) {
   if (!caves.craftingOpen) return;
   ImGui::Begin("Crafting");
-  keepInFront(ImGui::GetCurrentWindow());
   savedRecipesSection(caves);
   searchSection(caves);
   recipeSection(caves);
@@ -183,4 +168,21 @@ void drawSelectedBlockWindow(Caves& caves) {
   if (canBurn(world.inventory) && ImGui::Button("Burn")) burnTile(world, tile);
   buildingSection(caves, tile);
   ImGui::End();
+}
+
+// No key acts while crafting, so its own button is the one way out: a window clicked meanwhile
+// takes the keyboard but is drawn behind it. Docked, crafting is the tab its node shows, and a
+// floating node that holds it is drawn in front; in the dock space it lies behind the floating
+// windows, as everything docked there does.
+void keepCraftingInFront(const Caves& caves) {
+  if (!caves.craftingOpen) return;
+  ImGuiWindow* crafting = ImGui::FindWindowByName("Crafting");
+  if (!crafting) return;
+  if (!crafting->DockIsActive) {
+    ImGui::BringWindowToDisplayFront(crafting);
+    return;
+  }
+  if (ImGuiTabBar* tabs = crafting->DockNode->TabBar) tabs->NextSelectedTabId = crafting->ID;
+  ImGuiWindow* host = crafting->RootWindowDockTree;
+  if (!(host->Flags & ImGuiWindowFlags_NoBringToFrontOnFocus)) ImGui::BringWindowToDisplayFront(host);
 }

@@ -7,3 +7,5 @@ class Caves;
 // building sections) while a tile is picked.
 void drawCraftingWindow(Caves& caves);
 void drawSelectedBlockWindow(Caves& caves);
+// Brings the open crafting window to the front, once every window of the frame is declared.
+void keepCraftingInFront(const Caves& caves);

@@ -6,6 +6,7 @@
 #include "game/screens/crafting_windows.h"
 #include "game/screens/map_view.h"
 #include "game/screens/player_windows.h"
+#include "game/screens/shown_tabs.h"
 #include "vestrel/vestrel.h"
 
 void drawGameScreen(Caves& caves) {
@@ -17,6 +18,8 @@ void drawGameScreen(Caves& caves) {
   // Without docking it would only lay a background over the whole screen.
   const bool docking = ImGui::GetIO().ConfigFlags & ImGuiConfigFlags_DockingEnable;
   const ImGuiID dockSpace = docking ? ImGui::DockSpaceOverViewport(ImGui::GetMainViewport()) : 0;
+  // Every window appears when the screen does, and would take its node's tab as it appears.
+  const std::vector<ShownTab> shown = tabsToShowAgain(dockSpace);
   drawConsoleWindow(caves);
   drawMapWindow(caves, dockSpace);
   drawLeaveCaveButton(caves);
@@ -29,5 +32,8 @@ void drawGameScreen(Caves& caves) {
   drawHelpWindow(caves);
   drawSelectedBlockWindow(caves);
   drawDebugWindow(caves);
+  showTabsAgain(shown);
+  // A rule of the game has the last word over the tabs shown again: the crafting window in sight.
+  keepCraftingInFront(caves);
   ImGui::PopFont();
 }

@@ -1,13 +1,15 @@
 // The game screen's dock space: declared before the game's windows, the map in its central node,
 // windows docked beside the map drawn inside it, and the rules of play that hold for floating
 // windows holding for docked ones: crafting in sight and holding the keys while open, windows left
-// open across a change of screen in front.
+// open across a change of screen in front; and each dock node showing the tab it was left on, after the
+// layout is read, the title, a death, "New Game" and "Continue Game".
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/rules/action_log.h"
 #include "game/save_game.h"
@@ -67,6 +69,16 @@ class DockingTest : public caves_test::CavesTest {
     return drawn && windowAt(ImVec2(at.x + 4.0f, at.y + 6.0f)) == window;
   }
 
+  // Clicks the tab of a docked window.
+  void clickTab(const char* name) {
+    const ImGuiWindow* docked = window(name);
+    ImGuiTabBar* tabs = docked->DockNode->TabBar;
+    const ImGuiTabItem* tab = ImGui::TabBarFindTabByID(tabs, docked->ID);
+    ASSERT_NE(tab, nullptr);
+    gui->clickAt(ImVec2(tabs->BarRect.Min.x + tab->Offset + 10.0f, tabs->BarRect.Min.y + 6.0f),
+                 [this] { caves->imguiRender(); });
+  }
+
   static ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
 
   std::unique_ptr<caves_test::HeadlessImGui> gui;
@@ -117,11 +129,7 @@ TEST_F(DockingTest, WindowsDockedAsTabsShowTheTabClicked) {
   ASSERT_EQ(stats->DockNode, inventory->DockNode);
   ASSERT_TRUE(stats->DockTabIsVisible);
   EXPECT_FALSE(inventory->DockTabIsVisible);
-  const ImGuiTabItem* tab = ImGui::TabBarFindTabByID(inventory->DockNode->TabBar, inventory->ID);
-  ASSERT_NE(tab, nullptr);
-  const ImVec2 tabAt(inventory->DockNode->TabBar->BarRect.Min.x + tab->Offset + 10.0f,
-                     inventory->DockNode->TabBar->BarRect.Min.y + 6.0f);
-  gui->clickAt(tabAt, [this] { caves->imguiRender(); });
+  ASSERT_NO_FATAL_FAILURE(clickTab("Inventory"));
   show(2);
   EXPECT_TRUE(inventory->DockTabIsVisible);
   EXPECT_FALSE(stats->DockTabIsVisible);
@@ -148,12 +156,7 @@ TEST_F(DockingTest, ADockedCraftingWindowIsShownAndHoldsTheKeysWhileOpen) {
   EXPECT_TRUE(inSight("Crafting", "Close Crafting Window"));
 
   // A click on the other tab does not hide it.
-  const ImGuiWindow* stats = window("Stats");
-  const ImGuiTabItem* tab = ImGui::TabBarFindTabByID(stats->DockNode->TabBar, stats->ID);
-  ASSERT_NE(tab, nullptr);
-  gui->clickAt(ImVec2(stats->DockNode->TabBar->BarRect.Min.x + tab->Offset + 10.0f,
-                      stats->DockNode->TabBar->BarRect.Min.y + 6.0f),
-               [this] { caves->imguiRender(); });
+  ASSERT_NO_FATAL_FAILURE(clickTab("Stats"));
   show(2);
   EXPECT_TRUE(crafting->DockTabIsVisible);
   EXPECT_TRUE(inSight("Crafting", "Close Crafting Window"));
@@ -252,6 +255,204 @@ TEST_F(DockingTest, TheDockedLayoutIsKeptWhileTheTitleIsShown) {
   EXPECT_TRUE(window("Stats")->DockIsActive);
   EXPECT_EQ(window("Stats")->DockId, node);
   EXPECT_EQ(window("Inventory")->DockId, node);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tab shown
+
+// The layout that Dear ImGui writes once the windows are dragged as tabs of one node at the
+// screen's left edge, the map in the rest, with the tab of `shown` the one last shown
+// ("Selected=0x968648AE" for Stats).
+std::string tabsAtTheLeftEdge(const std::vector<const char*>& tabs, const char* shown) {
+  std::string text = "[Window][Map]\nPos=403,0\nSize=937,720\nCollapsed=0\nDockId=0x00000002\n\n";
+  for (size_t i = 0; i < tabs.size(); ++i)
+    text += std::string("[Window][") + tabs[i] + "]\nPos=0,0\nSize=401,720\nCollapsed=0\nDockId=0x00000001," +
+            std::to_string(i) + "\n\n";
+  char selected[16];
+  std::snprintf(selected, sizeof selected, "0x%08X", ImHashStr(shown));
+  return text + "[Docking][Data]\n"
+                "DockSpace   ID=0x8B93E3BD Window=0xA787BDB4 Pos=0,0 Size=1340,720 Split=X Selected=0xABE0EC5B\n"
+                "  DockNode  ID=0x00000001 Parent=0x8B93E3BD SizeRef=401,720 Selected=" + selected + "\n"
+                "  DockNode  ID=0x00000002 Parent=0x8B93E3BD SizeRef=937,720 CentralNode=1 Selected=0xABE0EC5B\n";
+}
+
+struct TabsCase {
+  const char* name;
+  std::vector<const char*> tabs;  // the windows of the node, in the order of its tabs
+  const char* shown;              // the tab shown when the layout was written
+  const char* other;              // a tab of the node shown later
+};
+
+const TabsCase kTabsCases[] = {
+    {"StatsOverInventory", {"Stats", "Inventory"}, "Stats", "Inventory"},
+    {"InventoryOverStats", {"Stats", "Inventory"}, "Inventory", "Stats"},
+    {"StatsFirstOverInventory", {"Inventory", "Stats"}, "Stats", "Inventory"},
+    // The Help Menu, the last window of play declared, takes the focus as the screen appears.
+    {"StatsOverTheHelpMenu", {"Stats", "Help Menu"}, "Stats", "Help Menu"},
+};
+
+void PrintTo(const TabsCase& tabs, std::ostream* out) { *out << tabs.name; }
+
+// Runs of the program that start with a layout holding a node of tabs over the shipped layout, as
+// a player's file holds both.
+class TabsLayoutTest : public DockingTest {
+ protected:
+  // A new run: a fresh Dear ImGui context reads the shipped layout, then `layout`.
+  void readLayout(const std::string& layout) {
+    gui.reset();
+    gui = std::make_unique<caves_test::HeadlessImGui>(caves_test::sourceRoot());
+    const std::string shipped = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
+    ImGui::LoadIniSettingsFromMemory(shipped.c_str(), shipped.size());
+    ImGui::LoadIniSettingsFromMemory(layout.c_str(), layout.size());
+  }
+
+  // A new run that shows the title first, as the game starts.
+  void startTheProgramWith(const std::string& layout) {
+    readLayout(layout);
+    caves->gameState = GameState::Title;
+    show(3);
+  }
+
+  void continueGame() {
+    caves->gameState = GameState::Title;
+    show(2);
+    World saved;
+    ASSERT_TRUE(saveWorld(saved, {}).get());
+    ASSERT_TRUE(gui->clickText("Menu", "Continue Game", [this] { caves->imguiRender(); }));
+    ASSERT_EQ(caves->gameState, GameState::Playing);
+    show(3);
+  }
+
+  void dieThenNewGameAndStart() {
+    caves_test::dieOfThirstAndHunger(*caves);
+    ASSERT_EQ(caves->gameState, GameState::Title);
+    show(2);
+    ASSERT_TRUE(gui->clickText("Menu", "New Game", [this] { caves->imguiRender(); }));
+    show(2);
+    ASSERT_TRUE(gui->clickText("Create your Character", "Start", [this] { caves->imguiRender(); }));
+    ASSERT_EQ(caves->gameState, GameState::Playing);
+    show(3);
+  }
+
+  // The windows of the node holding `docked` that drew anything in the last frame: the one whose
+  // tab it shows, and only that one.
+  std::string drawnInTheNodeOf(const char* docked) {
+    const ImGuiDockNode* node = window(docked)->DockNode;
+    if (!node || !window(docked)->DockIsActive) return "not docked";
+    std::string drawn;
+    for (const ImGuiWindow* tab : node->Windows)
+      if (gui->vertexCount(tab->Name) > 0) drawn += (drawn.empty() ? "" : " and ") + std::string(tab->Name);
+    return drawn.empty() ? "nothing" : drawn;
+  }
+
+  void expectShown(const char* name) {
+    EXPECT_EQ(drawnInTheNodeOf(name), name);
+    EXPECT_TRUE(window(name)->DockTabIsVisible);
+    EXPECT_EQ(window(name)->DockNode->SelectedTabId, window(name)->ID);
+  }
+};
+
+// A node of tabs with the tab of `shown` selected, read at the start.
+class ShownTabTest : public TabsLayoutTest, public ::testing::WithParamInterface<TabsCase> {
+ protected:
+  void SetUp() override {
+    TabsLayoutTest::SetUp();
+    startTheProgramWith(tabsAtTheLeftEdge(GetParam().tabs, GetParam().shown));
+  }
+};
+
+// The tab left shown comes back however play begins: "Continue Game" as the first screen after the
+// start, a death followed by "New Game" and "Start", a quit and a start again; and a tab clicked
+// meanwhile is the one kept.
+TEST_P(ShownTabTest, EachWayIntoPlayShowsTheTabLeftShown) {
+  const TabsCase& tabs = GetParam();
+  {
+    SCOPED_TRACE("\"Continue Game\" after the start");
+    ASSERT_NO_FATAL_FAILURE(continueGame());
+    expectShown(tabs.shown);
+  }
+  {
+    SCOPED_TRACE("a death, \"New Game\" and \"Start\"");
+    ASSERT_NO_FATAL_FAILURE(dieThenNewGameAndStart());
+    expectShown(tabs.shown);
+  }
+  {
+    SCOPED_TRACE("a quit, a start and \"Continue Game\"");
+    startTheProgramWith(ImGui::SaveIniSettingsToMemory());
+    ASSERT_NO_FATAL_FAILURE(continueGame());
+    expectShown(tabs.shown);
+  }
+  {
+    SCOPED_TRACE("the other tab clicked, a death, \"New Game\" and \"Start\"");
+    ASSERT_NO_FATAL_FAILURE(clickTab(tabs.other));
+    show(2);
+    expectShown(tabs.other);
+    ASSERT_NO_FATAL_FAILURE(dieThenNewGameAndStart());
+    expectShown(tabs.other);
+  }
+  {
+    SCOPED_TRACE("a quit, a start and \"Continue Game\" after the click");
+    startTheProgramWith(ImGui::SaveIniSettingsToMemory());
+    ASSERT_NO_FATAL_FAILURE(continueGame());
+    expectShown(tabs.other);
+  }
+}
+
+// The game screen drawn straight after the layout is read, with no title first.
+TEST_P(ShownTabTest, TheGameScreenDrawnFirstShowsTheTabLeftShown) {
+  readLayout(tabsAtTheLeftEdge(GetParam().tabs, GetParam().shown));
+  caves->gameState = GameState::Playing;
+  show(3);
+  expectShown(GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ShownTabTest, ::testing::ValuesIn(kTabsCases),
+                         [](const ::testing::TestParamInfo<TabsCase>& info) { return info.param.name; });
+
+// The rules that bring a window to the front still do so over the tab left shown: an open crafting
+// window shows its tab, and so does a window that a key opened and that stayed open across the
+// change of screen.
+TEST_F(TabsLayoutTest, AnOpenCraftingWindowIsTheTabShown) {
+  startTheProgramWith(tabsAtTheLeftEdge({"Stats", "Crafting"}, "Stats"));
+  caves->craftingOpen = true;
+  caves->gameState = GameState::Playing;
+  // In every frame: the first one draws nothing while Dear ImGui measures the windows.
+  show();
+  for (int frame = 0; frame < 3; ++frame) {
+    show();
+    expectShown("Crafting");
+  }
+  EXPECT_TRUE(inSight("Crafting", "Close Crafting Window"));
+
+  // Closed by its button, and opened again by its key once play is back after "Continue Game".
+  ASSERT_TRUE(gui->clickText("Crafting", "Close Crafting Window", [this] { caves->imguiRender(); }));
+  show(2);
+  expectShown("Stats");
+  ASSERT_NO_FATAL_FAILURE(continueGame());
+  expectShown("Stats");
+  caves->craftingOpen = true;
+  show(3);
+  expectShown("Crafting");
+}
+
+TEST_F(TabsLayoutTest, AWindowLeftOpenAcrossAChangeOfScreenIsTheTabShown) {
+  startTheProgramWith(tabsAtTheLeftEdge({"Stats", "Equipment"}, "Stats"));
+  caves->equipmentOpen = true;
+  // A hat worn once play is back, so that the equipment window has a line to draw.
+  const auto wearAHat = [this] {
+    caves->inventory->addItems("LEATHER_HAT", 1);
+    caves->inventory->equip(static_cast<int32_t>(caves->inventory->items.size()) - 1);
+    show();
+  };
+  ASSERT_NO_FATAL_FAILURE(continueGame());
+  wearAHat();
+  expectShown("Equipment");
+  ASSERT_NO_FATAL_FAILURE(clickTab("Stats"));
+  show(2);
+  expectShown("Stats");
+  ASSERT_NO_FATAL_FAILURE(dieThenNewGameAndStart());
+  wearAHat();
+  expectShown("Equipment");
 }
 
 }  // namespace
