@@ -61,12 +61,6 @@ drop_targets_in() {
 }
 drop_targets_gone() { ! drop_targets_in "$@"; }
 
-# Whether the area (x y width height) of a fresh screenshot meets the ImageMagick fx test $5.
-area_meets() {
-  shot probe || return 1
-  [ "$(/usr/bin/convert probe.png -crop "${3}x${4}+${1}+${2}" +repage -format "%[fx:$5]" info:)" = 1 ]
-}
-
 # Whether Dear ImGui's docking preview tints the area: the blue it lays over the place that a
 # window dropped now would take, shown only while the pointer is on a drop target.
 preview_shown() { area_meets "$@" "mean.b > 0.2 && mean.b > 1.8 * mean.r && mean.b > 1.3 * mean.g"; }
@@ -74,20 +68,6 @@ preview_shown() { area_meets "$@" "mean.b > 0.2 && mean.b > 1.8 * mean.r && mean
 # Whether the map's cells are drawn in the area: the test world's grass, green on the map's black
 # ground, which no window's grey has.
 map_shown() { area_meets "$@" "mean.g > 0.015 && mean.g > 2 * mean.r"; }
-
-# Whether the area is the flat grey of an empty part of the inventory's list box, which neither
-# the Stats window's bars nor a window's background have.
-list_box_at() { area_meets "$@" "mean > 0.12 && mean < 0.18 && !(standard_deviation >= 0.01)"; }
-
-# Whether the area is mostly red: the Stats window's health bar.
-health_bar_at() { area_meets "$@" "mean.r > 0.4 && mean.r > 3 * mean.g"; }
-
-# The dock node that a layout docks a window into ("DockId=0x00000001,0" names 0x00000001),
-# nothing for a window that floats; in the layout file $2 (default the game's).
-dock_id() {
-  awk -v window="[Window][$1]" '$0 == window { s = 1; next } s && /^\[/ { exit }
-    s && /^DockId=/ { sub(/^DockId=/, ""); sub(/,.*/, ""); if ($0 != "0x00000000") print; exit }' "${2:-imgui.ini}"
-}
 
 # Whether the title of each floating window named is lit where the layout puts it: windows that
 # have not moved, which a docked window must neither cover nor push away.

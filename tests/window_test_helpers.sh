@@ -48,6 +48,19 @@ area_lit() {
 }
 area_dark() { ! area_lit "$@"; }
 
+# Whether the area (x y width height) of a fresh screenshot meets the ImageMagick fx test $5.
+area_meets() {
+  shot probe || return 1
+  [ "$(/usr/bin/convert probe.png -crop "${3}x${4}+${1}+${2}" +repage -format "%[fx:$5]" info:)" = 1 ]
+}
+
+# Whether the area is the flat grey of an empty part of the inventory's list box, which neither
+# the Stats window's bars nor a window's background have.
+list_box_at() { area_meets "$@" "mean > 0.12 && mean < 0.18 && !(standard_deviation >= 0.01)"; }
+
+# Whether the area is mostly red: the Stats window's health bar.
+health_bar_at() { area_meets "$@" "mean.r > 0.4 && mean.r > 3 * mean.g"; }
+
 # Whether the game screen is drawn: the map fills the screen's background with no title bar of
 # its own, so the sign is the "Action Log", which play always shows and no menu has.
 game_screen_shown() { area_lit $(window_at "Action Log" 5 2) 260 14; }
@@ -71,17 +84,27 @@ hold() { xdotool keydown "$1"; sleep 0.5; xdotool keyup "$1"; sleep 0.2; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
 
 # Starts the game (its output added to game_output.txt) once the X server accepts connections,
-# and waits for its title screen and for the focus. The shipped layout puts "Menu" at (570, 150);
-# its title bar is lit from the first frame on.
-start_game() {
+# and waits for its window.
+launch_game() {
   poll 120 xdotool getdisplaygeometry || fail "the X server $DISPLAY does not accept connections"
   ALSOFT_DRIVERS=null "$game" >>game_output.txt 2>&1 &
   pid=$!
   poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
   wid=$(xdotool search --name '^Caves$' | head -n 1)
-  poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
+}
+
+# Waits for the focus of the game's window.
+focus_game() {
   xdotool windowfocus --sync "$wid" 2>/dev/null
   poll 60 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$wid\" ]" || fail "the window never had the focus"
+}
+
+# Starts the game and waits for its title screen and for the focus. The shipped layout puts
+# "Menu" at (570, 150); its title bar is lit from the first frame on.
+start_game() {
+  launch_game
+  poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
+  focus_game
 }
 
 # Ends the game as Ctrl+C in its console does (SIGINT), and waits for a clean end.
@@ -97,6 +120,13 @@ stop_game() {
 # The value of a key of section $2 (default STATS) of a save document $3 (default the game's).
 value() {
   sed -n "/^${2:-STATS} {/,/^}/p" "${3:-dat/eid/save.eid}" | grep "^$1 :" | tail -n 1 | sed 's/^[^:]*: *//; s/;$//'
+}
+
+# The dock node that a layout docks a window into ("DockId=0x00000001,0" names 0x00000001),
+# nothing for a window that floats; in the layout file $2 (default the game's).
+dock_id() {
+  awk -v window="[Window][$1]" '$0 == window { s = 1; next } s && /^\[/ { exit }
+    s && /^DockId=/ { sub(/^DockId=/, ""); sub(/,.*/, ""); if ($0 != "0x00000000") print; exit }' "${2:-imgui.ini}"
 }
 
 # How many saves the game has reported complete so far.
