@@ -61,6 +61,20 @@ list_box_at() { area_meets "$@" "mean > 0.12 && mean < 0.18 && !(standard_deviat
 # Whether the area is mostly red: the Stats window's health bar.
 health_bar_at() { area_meets "$@" "mean.r > 0.4 && mean.r > 3 * mean.g"; }
 
+# Whether the game has drawn a frame: the brown of the scene's planks behind the title, at a spot
+# of their lowest board where no layout puts a window of the title (Dear ImGui's own place for a
+# window that it has no place for is (60, 60)); an X server shows black until the first frame.
+frame_drawn() { area_meets 440 335 40 20 "mean.r > 0.4 && mean.r > mean.b + 0.2"; }
+
+# Whether a window's resize grip, the flat blue triangle that Dear ImGui draws in the lower right
+# corner of every floating window, stands in the corner (x y): the window ends there.
+resize_grip_at() {
+  shot probe || return 1
+  grip=$(/usr/bin/convert probe.png -crop "4x4+$(($1 - 7))+$(($2 - 7))" +repage \
+    -format "%[fx:round(mean.r*255)],%[fx:round(mean.g*255)],%[fx:round(mean.b*255)],%[fx:!(standard_deviation>=0.002)]" info:)
+  [ "$grip" = "24,41,61,1" ]
+}
+
 # Whether the game screen is drawn: the map fills the screen's background with no title bar of
 # its own, so the sign is the "Action Log", which play always shows and no menu has.
 game_screen_shown() { area_lit $(window_at "Action Log" 5 2) 260 14; }
@@ -120,6 +134,22 @@ stop_game() {
 # The value of a key of section $2 (default STATS) of a save document $3 (default the game's).
 value() {
   sed -n "/^${2:-STATS} {/,/^}/p" "${3:-dat/eid/save.eid}" | grep "^$1 :" | tail -n 1 | sed 's/^[^:]*: *//; s/;$//'
+}
+
+# The place and size of a window in the layout file $2 (default the game's): "x,y w,h".
+layout_place() {
+  awk -F= -v window="[Window][$1]" '$0 == window { s = 1; next } s && /^\[/ { exit }
+    s && $1 == "Pos" { pos = $2 } s && $1 == "Size" { size = $2 } END { print pos, size }' "${2:-imgui.ini}"
+}
+
+# Whether every window named stands in the layout file $1 where and as large as the first-run
+# layout has it; names the first that does not.
+places_as_first_run() {
+  file="$1"; shift
+  for window in "$@"; do
+    [ "$(layout_place "$window" "$file")" = "$(layout_place "$window" res/default_imgui.ini)" ] ||
+      { echo "$window at $(layout_place "$window" "$file"), not $(layout_place "$window" res/default_imgui.ini)"; return 1; }
+  done
 }
 
 # The dock node that a layout docks a window into ("DockId=0x00000001,0" names 0x00000001),
