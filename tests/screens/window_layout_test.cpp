@@ -310,6 +310,7 @@ class ThingInTheWayTest : public WindowLayoutTest, public ::testing::WithParamIn
 // the first-run layout, and the next write puts a layout file in its place.
 TEST_P(ThingInTheWayTest, IsKeptAsideWholeAndTheFirstRunLayoutIsUsed) {
   const ThingInTheWay& thing = GetParam();
+  fs::remove("imgui.ini");  // nothing of the set-up's stands in its way
   thing.make();
   loadWindowLayout();
   EXPECT_EQ(caves_test::countLogged(std::string("Window layout imgui.ini is ") + thing.what +
