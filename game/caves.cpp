@@ -81,7 +81,6 @@ void Caves::initGame(const std::function<void()>& withWindow) {
 }
 
 void Caves::setInterfaceDefaults() {
-  installDefaultLayout();
   gameState = GameState::Title;
   player->health = 100.0f;
   statsOpen = true;
@@ -98,9 +97,10 @@ void Caves::setInterfaceDefaults() {
 
 void Caves::shutdown() {
   if (gameState == GameState::Playing) saveGame();
-  // The save and every chunk still on its way to its file are on disk before the program ends.
-  waitForPendingSaves();
   saveWindowLayout();
+  // The save, the layout and every chunk still on its way to its file are on disk before the
+  // program ends.
+  waitForPendingSaves();
 }
 
 void Caves::update() { applyFrame(vestrel::getKeyDown); }
@@ -108,6 +108,8 @@ void Caves::update() { applyFrame(vestrel::getKeyDown); }
 void Caves::imguiRender() {
   // The screen drawn this frame: a button of it may switch to another one for the next frame.
   const GameState drawn = gameState;
+  // Before any window is declared, as Dear ImGui would write the file itself.
+  writeWindowLayoutWhenAsked();
   drawSettingsWindow(*this);
   switch (drawn) {
     case GameState::Playing: drawGameScreen(*this); break;

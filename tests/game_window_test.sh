@@ -21,7 +21,6 @@ game_folder game_window
 # First run: a new game in a world from random seeds, which only has to begin.
 
 start_game
-[ -f imgui.ini ] || fail "no layout was installed on the first run"
 shot title_screen
 
 click 600 190  # "New Game"
@@ -38,6 +37,10 @@ shot game_start
 menu_gone=$($compare -metric AE -crop 190x80+575+152 title_screen.png game_start.png null: 2>&1)
 [ "${menu_gone%% *}" -gt 0 ] 2>/dev/null || fail "the title menu stayed after \"Start\" ($menu_gone)"
 stop_game
+# The first run's layout, with every window that play opened where it put them, is written as
+# the game ends.
+grep -A1 '^\[Window\]\[Help Menu\]' imgui.ini | grep -q '^Pos=524,250' ||
+  fail "the first run did not leave its layout in imgui.ini"
 
 grep -q "Done!" output_log.txt || fail "output_log.txt lacks the start-up line"
 grep -q "Succesfully added scene named 'TEST'" output_log.txt || fail "the scene was not added"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/data/atomic_file.h"
+#include "game/data/kept_aside.h"
 #include "game/world/chunk.h"
 #include "game/world/chunk_saves.h"
 #include "game/data/item.h"
@@ -466,19 +467,6 @@ void generateTilesFrom(Chunk& chunk, int32_t first, const TerrainFields& fields)
   std::copy(fresh->tiles.begin() + first, fresh->tiles.end(), chunk.tiles.begin() + first);
 }
 
-// A free name beside the path for what is kept aside: "<path>.damaged", or "<path>.damaged2" and
-// on when that is taken. Such a name is never read as a chunk, nor removed as an unfinished
-// temporary file. Empty, with the reason in `error`, when the folder cannot be looked into.
-std::string freeKeptName(const std::string& path, std::error_code& error) {
-  for (int n = 1;; ++n) {
-    const std::string kept = path + ".damaged" + (n == 1 ? "" : std::to_string(n));
-    if (fs::symlink_status(kept, error).type() == fs::file_type::not_found) {
-      error.clear();
-      return kept;
-    }
-    if (error) return "";
-  }
-}
 
 // What became of an entry that did not read whole, and of the chunk's file.
 struct Replacement {
@@ -594,32 +582,6 @@ void Chunk::loadFromFile(Position position, const TerrainFields& fields) {
 
 // ---------------------------------------------------------------------------------------------
 // The chunk folder
-
-namespace {
-
-// What an entry of this kind is, in a few words.
-std::string kindOfEntry(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::regular: return "a file";
-    case fs::file_type::fifo: return "a FIFO";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::block:
-    case fs::file_type::character: return "a device";
-    default: return "an entry of an unknown kind";
-  }
-}
-
-// What stands at a path that is there but is not a folder, in a few words; `own` is the entry
-// itself, `followed` what it leads to, and `followError` why it could not be followed.
-std::string whatIsInTheWay(fs::file_status own, fs::file_status followed, std::error_code followError) {
-  if (own.type() != fs::file_type::symlink) return kindOfEntry(own.type());
-  if (followError == std::errc::too_many_symbolic_link_levels) return "a link that loops";
-  if (followed.type() == fs::file_type::not_found) return "a link to nothing";
-  if (followError) return "a link that cannot be followed (" + followError.message() + ")";
-  return "a link to " + kindOfEntry(followed.type());
-}
-
-}  // namespace
 
 bool mendChunkFolder(const std::string& ifItStays) {
   waitForPendingSaves();

@@ -204,23 +204,16 @@ TEST_F(MenusTest, MapGeneratorPreviewsNineChunksAndMarksTheMissing) {
   EXPECT_TRUE(gui->findText("Settings", "Generate", at));
 }
 
-// The layout would otherwise be written only by Dear ImGui's five-second timer.
+// The layout would otherwise be written only when Dear ImGui's timer asks for it.
 TEST_F(MenusTest, ShutdownWritesTheWindowLayout) {
-  ImGui::GetIO().IniFilename = "layout_test.ini";
   gui->frames(2, [&] {
     ImGui::SetNextWindowPos(ImVec2(321, 123));
     ImGui::Begin("Moved Window");
     ImGui::End();
   });
   caves->shutdown();
-  std::string layout = caves_test::readFile("layout_test.ini");
+  std::string layout = caves_test::readFile("imgui.ini");
   EXPECT_NE(layout.find("[Window][Moved Window]\nPos=321,123"), std::string::npos) << layout;
-  ImGui::GetIO().IniFilename = nullptr;
-}
-
-TEST_F(MenusTest, AFirstRunGetsTheShippedLayout) {
-  EXPECT_EQ(caves_test::readFile("imgui.ini"), caves_test::readFile("res/default_imgui.ini"));
-  EXPECT_NE(caves_test::readFile("imgui.ini").find("[Window][Menu]"), std::string::npos);
 }
 
 }  // namespace

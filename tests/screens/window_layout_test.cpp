@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <memory>
 #include <string>
@@ -17,6 +22,7 @@
 #include "tests/screens/docking_fixture.h"
 #include "tests/screens/full_screen_state.h"
 #include "tests/screens/headless_imgui.h"
+#include "game/world/chunk_saves.h"
 
 namespace {
 
@@ -244,6 +250,244 @@ TEST_F(WindowLayoutTest, ALayoutWrittenAfterDockingReadsBackWhole) {
   EXPECT_TRUE(debug->DockIsActive);
   EXPECT_NE(debug->DockNode, stats->DockNode);
   expectTheMapBehindEveryWindow(*gui, *caves);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file itself
+
+namespace fs = std::filesystem;
+
+// The place and size that Dear ImGui holds for a window, as "x,y w,h"; empty when it holds none.
+std::string heldPlace(const char* window) {
+  const ImGuiWindowSettings* settings = ImGui::FindWindowSettings(ImHashStr(window));
+  if (!settings) return "";
+  return std::to_string(settings->Pos.x) + "," + std::to_string(settings->Pos.y) + " " +
+         std::to_string(settings->Size.x) + "," + std::to_string(settings->Size.y);
+}
+
+// Where the first-run layout puts a few windows.
+const std::pair<const char*, const char*> kFirstRunPlaces[] = {
+    {"Menu", "570,150 200,90"},        {"Create your Character", "343,250 440,420"},
+    {"Help Menu", "524,250 260,400"},  {"Action Log", "1060,480 276,236"},
+    {"Stats", "524,4 260,240"},
+};
+
+struct ThingInTheWay {
+  const char* name;
+  std::function<void()> make;  // puts it at "imgui.ini"
+  const char* what;            // how the red line names it
+  fs::file_type kept;          // what "imgui.ini.damaged" then is, itself
+};
+
+const ThingInTheWay kThingsInTheWay[] = {
+    {"AFifo", [] { ASSERT_EQ(::mkfifo("imgui.ini", 0600), 0); }, "a FIFO, not a file", fs::file_type::fifo},
+    {"AFolder",
+     [] {
+       fs::create_directory("imgui.ini");
+       std::ofstream("imgui.ini/inside.txt") << "kept";
+     },
+     "a folder, not a file", fs::file_type::directory},
+    {"ALinkToNothing", [] { fs::create_symlink("gone.ini", "imgui.ini"); }, "a link to nothing, not a file",
+     fs::file_type::symlink},
+    {"ALinkThatLoops", [] { fs::create_symlink("imgui.ini", "imgui.ini"); }, "a link that loops, not a file",
+     fs::file_type::symlink},
+    {"ALinkToADeviceThatNeverEnds", [] { fs::create_symlink("/dev/zero", "imgui.ini"); },
+     "a link to a device, not a file", fs::file_type::symlink},
+    {"ALinkToAFifo",
+     [] {
+       ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+       fs::create_symlink("pipe", "imgui.ini");
+     },
+     "a link to a FIFO, not a file", fs::file_type::symlink},
+    {"AFileLargerThanAnyLayout",
+     [] { std::ofstream("imgui.ini", std::ios::binary) << std::string(kMostLayoutBytes + 1, '['); },
+     "a file of 262145 bytes, more than a layout ever holds", fs::file_type::regular},
+};
+
+class ThingInTheWayTest : public WindowLayoutTest, public ::testing::WithParamInterface<ThingInTheWay> {};
+
+// Nothing but a file is ever opened: what stands there is kept aside whole, the title opens with
+// the first-run layout, and the next write puts a layout file in its place.
+TEST_P(ThingInTheWayTest, IsKeptAsideWholeAndTheFirstRunLayoutIsUsed) {
+  const ThingInTheWay& thing = GetParam();
+  fs::remove("imgui.ini");  // nothing of the set-up's stands in its way
+  thing.make();
+  loadWindowLayout();
+  EXPECT_EQ(caves_test::countLogged(std::string("Window layout imgui.ini is ") + thing.what +
+                                    "; it is kept as imgui.ini.damaged and the first-run layout is used."),
+            1)
+      << (vestrel::logHistory.empty() ? "" : vestrel::logHistory.back());
+  EXPECT_EQ(fs::symlink_status("imgui.ini.damaged").type(), thing.kept);
+  if (thing.kept == fs::file_type::directory) {
+    EXPECT_EQ(caves_test::readFile("imgui.ini.damaged/inside.txt"), "kept");
+  }
+  for (const auto& [window, place] : kFirstRunPlaces) EXPECT_EQ(heldPlace(window), place) << window;
+
+  gui->frames(3, [this] { caves->imguiRender(); });
+  saveWindowLayout();
+  waitForPendingSaves();
+  EXPECT_EQ(fs::symlink_status("imgui.ini").type(), fs::file_type::regular);
+  EXPECT_NE(caves_test::readFile("imgui.ini").find("[Window][Menu]\nPos=570,150\nSize=200,90"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheLayoutsName, ThingInTheWayTest, ::testing::ValuesIn(kThingsInTheWay),
+                         [](const ::testing::TestParamInfo<ThingInTheWay>& info) { return info.param.name; });
+
+TEST_F(WindowLayoutTest, WhatWasKeptAsideBeforeStaysAndTheNextIsKeptUnderTheNextFreeName) {
+  std::ofstream("imgui.ini.damaged") << "an earlier one";
+  ASSERT_EQ(::mkfifo("imgui.ini", 0600), 0);
+  loadWindowLayout();
+  EXPECT_EQ(caves_test::readFile("imgui.ini.damaged"), "an earlier one");
+  EXPECT_EQ(fs::symlink_status("imgui.ini.damaged2").type(), fs::file_type::fifo);
+  EXPECT_EQ(caves_test::countLogged("it is kept as imgui.ini.damaged2 and the first-run layout is used."), 1);
+}
+
+// A first run has no file: the first-run layout is used, and no file is made before Dear ImGui
+// asks for a write.
+TEST_F(WindowLayoutTest, AFirstRunUsesTheFirstRunLayout) {
+  const size_t before = vestrel::logHistory.size();
+  loadWindowLayout();
+  EXPECT_EQ(vestrel::logHistory.size(), before);
+  for (const auto& [window, place] : kFirstRunPlaces) EXPECT_EQ(heldPlace(window), place) << window;
+  EXPECT_FALSE(fs::exists("imgui.ini"));
+  // Dear ImGui's own file handling is off: the game reads and writes the file.
+  EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
+}
+
+// A link to a layout file is read through, and written through: the link stays a link.
+TEST_F(WindowLayoutTest, ALinkToALayoutFileIsReadAndWrittenThrough) {
+  fs::create_directory("layouts");
+  std::ofstream("layouts/mine.ini") << "[Window][Stats]\nPos=40,44\nSize=200,210\nCollapsed=0\n";
+  fs::create_symlink("layouts/mine.ini", "imgui.ini");
+  loadWindowLayout();
+  EXPECT_EQ(heldPlace("Stats"), "40,44 200,210");
+  playFrames(2);
+  gui->frame([this] {
+    ImGui::SetNextWindowPos(ImVec2(321, 123));
+    ImGui::Begin("Moved Window");
+    ImGui::End();
+    caves->imguiRender();
+  });
+  saveWindowLayout();
+  waitForPendingSaves();
+  EXPECT_TRUE(fs::is_symlink("imgui.ini"));
+  EXPECT_EQ(fs::read_symlink("imgui.ini"), "layouts/mine.ini");
+  EXPECT_NE(caves_test::readFile("layouts/mine.ini").find("[Window][Moved Window]\nPos=321,123"), std::string::npos);
+  EXPECT_NE(caves_test::readFile("layouts/mine.ini").find("[Window][Stats]\nPos=40,44\nSize=200,210"),
+            std::string::npos);
+}
+
+struct LackingLayout {
+  const char* name;
+  std::string text;
+  std::vector<std::pair<const char*, const char*>> held;  // windows the file places, as it places them
+};
+
+const LackingLayout kLackingLayouts[] = {
+    {"AnEmptyFile", "", {}},
+    {"CutShortInAPlace", "[Window][Stats]\nPos=40,40\nSize=100,120\nCollapsed=0\n[Window][Help Menu]\nPos=9",
+     {{"Stats", "40,40 100,120"}}},
+    {"ASizeThatDearImGuiIgnores", "[Window][Help Menu]\nPos=30,30\nSize=0,0\n[Window][Action Log]\nSize=300,-5\n",
+     {{"Help Menu", "30,30 260,400"}}},
+    {"BytesThatAreNoLayout", std::string("\x7f""ELF\x02\x01\x01\0\0\0[Window]\xff\n\xfe\xfdPos=1,2", 29), {}},
+    {"AWindowWithoutAPosition", "[Window][Action Log]\nSize=300,200\nCollapsed=0\n",
+     {{"Action Log", "1060,480 300,200"}}},
+};
+
+class LackingLayoutTest : public WindowLayoutTest, public ::testing::WithParamInterface<LackingLayout> {};
+
+// Every window of the game that the file does not place takes its place and size from the
+// first-run layout, so that none opens at Dear ImGui's default place with an auto-fit size (a
+// column one letter wide); what the file does place stays as it is.
+TEST_P(LackingLayoutTest, TakesTheFirstRunPlacesOfTheWindowsItLacks) {
+  const LackingLayout& layout = GetParam();
+  const std::string firstRun = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
+  const CheckedLayout checked = layoutToLoad(layout.text, firstRun);
+  load(checked.text);
+  for (const auto& [window, place] : kFirstRunPlaces) {
+    const char* expected = place;
+    for (const auto& [heldWindow, heldPlaceText] : layout.held)
+      if (std::string(heldWindow) == window) expected = heldPlaceText;
+    EXPECT_EQ(heldPlace(window), expected) << window;
+  }
+  caves->helpOpen = true;
+  playFrames(3);
+  const ImGuiWindow* help = ImGui::FindWindowByName("Help Menu");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->Size.x, 260.0f);
+  EXPECT_EQ(help->Size.y, 400.0f);
+  const ImGuiWindow* log = ImGui::FindWindowByName("Action Log");
+  ASSERT_NE(log, nullptr);
+  EXPECT_GE(log->Size.x, 270.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LackingLayoutTest, ::testing::ValuesIn(kLackingLayouts),
+                         [](const ::testing::TestParamInfo<LackingLayout>& info) { return info.param.name; });
+
+// What a file does hold is kept as it stands: a layout that places every window is handed over
+// unchanged.
+TEST_F(WindowLayoutTest, ALayoutThatPlacesEveryWindowIsHandedOverUnchanged) {
+  const std::string firstRun = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
+  const CheckedLayout checked = layoutToLoad(firstRun, firstRun);
+  EXPECT_EQ(checked.text, firstRun);
+  EXPECT_EQ(checked.damage, "");
+}
+
+// The file is replaced whole, by a new file renamed over it, never rewritten in place: a link made
+// to the old file beforehand still reads the whole old layout, as a kill during the write would
+// leave it. Leftovers of a write cut short are removed at the start.
+TEST_F(WindowLayoutTest, TheLayoutIsReplacedWholeWhenDearImGuiAsksForAWrite) {
+  const std::string old = "[Window][Stats]\nPos=40,44\nSize=200,210\nCollapsed=0\n";
+  std::ofstream("imgui.ini") << old;
+  std::ofstream("imgui.ini.tmp7") << "[Window][Sta";
+  fs::create_hard_link("imgui.ini", "the_old_file");
+  loadWindowLayout();
+  EXPECT_FALSE(fs::exists("imgui.ini.tmp7"));
+  playFrames(2);
+  ImGui::GetIO().WantSaveIniSettings = true;  // as Dear ImGui's timer sets it after a change
+  gui->frame([this] {
+    caves->imguiRender();
+    ImGui::SetNextWindowPos(ImVec2(321, 123));
+    ImGui::Begin("Moved Window");
+    ImGui::End();
+  });
+  EXPECT_FALSE(ImGui::GetIO().WantSaveIniSettings);
+  waitForPendingSaves();
+  EXPECT_NE(caves_test::readFile("imgui.ini").find("[Window][Stats]\nPos=40,44"), std::string::npos);
+  EXPECT_EQ(caves_test::readFile("the_old_file"), old);
+  ImGui::GetIO().WantSaveIniSettings = true;
+  playFrames(1);
+  waitForPendingSaves();
+  EXPECT_NE(caves_test::readFile("imgui.ini").find("[Window][Moved Window]\nPos=321,123"), std::string::npos);
+  EXPECT_EQ(caves_test::readFile("the_old_file"), old);
+}
+
+// A write that fails is said once in red, play goes on, and the last good file stays; once the
+// folder takes files again the next write lands.
+TEST_F(WindowLayoutTest, AFailedWriteIsSaidOnceAndTheLastGoodFileStays) {
+  const std::string old = "[Window][Stats]\nPos=40,44\nSize=200,210\nCollapsed=0\n";
+  std::ofstream("imgui.ini") << old;
+  loadWindowLayout();
+  playFrames(2);
+  if (!caves_test::setImmutable(".", true)) GTEST_SKIP() << "no immutable folders here";
+  for (float x : {100.0f, 200.0f, 300.0f}) {
+    ImGui::GetIO().WantSaveIniSettings = true;
+    gui->frame([&] {
+      caves->imguiRender();
+      ImGui::SetNextWindowPos(ImVec2(x, 50));
+      ImGui::Begin("Moved Window");
+      ImGui::End();
+    });
+    waitForPendingSaves();
+  }
+  caves_test::setImmutable(".", false);
+  EXPECT_EQ(caves_test::countLogged("Could not write the window layout to imgui.ini"), 1);
+  EXPECT_EQ(caves_test::countLogged(std::string(vestrel::kRed) + "Could not write the window layout"), 1);
+  EXPECT_EQ(caves_test::readFile("imgui.ini"), old);
+  ImGui::GetIO().WantSaveIniSettings = true;
+  playFrames(1);
+  waitForPendingSaves();
+  EXPECT_NE(caves_test::readFile("imgui.ini").find("[Window][Moved Window]\nPos=300,50"), std::string::npos);
 }
 
 }  // namespace
