@@ -24,7 +24,7 @@ poll 30 title_bar_active 620 152 140 || { shot title_screen; fail "the title's m
 shot title_screen
 
 red=$(printf '\033[1;31m')
-grep -q "$red.*imgui\.ini\.damaged" game_output.txt || fail "no red line names imgui.ini.damaged"
+grep -F "$red" game_output.txt | grep -qF "imgui.ini.damaged" || fail "no red line names imgui.ini.damaged"
 [ -p imgui.ini.damaged ] || fail "imgui.ini.damaged is not the FIFO"
 stop_game
 

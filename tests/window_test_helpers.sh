@@ -162,13 +162,17 @@ dock_id() {
 # How many saves the game has reported complete so far.
 saves() { grep -c "Save complete" game_output.txt; }
 
-# The place of a window in the layout in use (the shipped one until the game has written its own),
-# moved by (dx, dy): x y.
+# The place of a window in the layout in use, moved by (dx, dy): x y. The game's file places the
+# windows it holds, and the shipped first-run layout the others (all of them until the game has
+# written its own file).
 window_at() {
-  layout=imgui.ini
-  [ -f "$layout" ] || layout=res/default_imgui.ini
-  awk -F'[=,]' -v window="[Window][$1]" -v dx="$2" -v dy="$3" \
-    '$0 == window { s = 1; next } s && /^Pos=/ { print $2 + dx, $3 + dy; exit }' "$layout"
+  for layout in imgui.ini res/default_imgui.ini; do
+    [ -f "$layout" ] || continue
+    place=$(awk -F'[=,]' -v window="[Window][$1]" -v dx="$2" -v dy="$3" \
+      '$0 == window { s = 1; next } s && /^\[/ { exit } s && /^Pos=/ { print $2 + dx, $3 + dy; exit }' "$layout")
+    [ -n "$place" ] && { echo "$place"; return 0; }
+  done
+  return 1
 }
 
 # "Save Game" in the settings window; returns once the game says the save is complete. The
