@@ -61,6 +61,8 @@ void Map::updateLoadedChunks() {
       if (std::shared_ptr<Chunk> kept = takeUnwrittenChunk(position)) {
         // Newer than its file, which is never read for it. Its creatures stayed with it in
         // memory, so it comes back as the player left it and none are spawned in it.
+        vestrel::log("Chunk taken back from memory: " + chunkFilePath(position) + " is not written yet.",
+                     vestrel::kGreen, 223);
         surfaceChunks[position] = std::move(kept);
       } else if (std::optional<std::string> path = existingChunkFile(position)) {
         loadChunk(position, *path);

@@ -124,6 +124,7 @@ TEST_F(UnwrittenChunksTest, AChunkWhoseFileCouldNotBeWrittenComesBackAsThePlayer
     EXPECT_EQ(back->getTile(3, 4)->itemName, "MATCH");
     EXPECT_EQ(back->mobs, creatures);
     EXPECT_EQ(loggedSince(from, "Reading Chunk from " + kChangedFile), 0);
+    EXPECT_EQ(loggedSince(from, "Chunk taken back from memory: " + kChangedFile + " is not written yet."), 1);
     EXPECT_NE(itemInFile(world.map, kChanged), "MATCH");
   }
 }
