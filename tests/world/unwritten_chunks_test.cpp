@@ -14,7 +14,6 @@
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_manager.h"
 #include "game/world/chunk_saves.h"
-#include "game/world/unwritten_chunks.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/log.h"
 
@@ -32,9 +31,6 @@ class UnwrittenChunksTest : public caves_test::WorldTest {
  protected:
   void TearDown() override {
     unblock();
-    waitForPendingSaves();
-    // Kept chunks would come back in later tests that load the same positions.
-    forgetUnwrittenChunks();
     caves_test::WorldTest::TearDown();
   }
 
@@ -288,6 +284,8 @@ TEST_F(UnwrittenChunksTest, NewGameForgetsKeptChunksAndContinueGameKeepsThem) {
     caves.world.map.chunkY = kChanged.y;
     caves.world.map.updateLoadedChunks();
     EXPECT_EQ(caves.world.map.surfaceChunks.at(kChanged)->getTile(3, 4)->itemName == "MATCH", c.kept);
+    // The chunks that left are written before the next case empties the folder.
+    waitForPendingSaves();
   }
 }
 
