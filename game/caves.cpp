@@ -7,6 +7,7 @@
 #include "game/screens/title_screen.h"
 #include "game/screens/window_layout.h"
 #include "game/world/chunk_saves.h"
+#include "game/world/unwritten_chunks.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -24,6 +25,15 @@ void bringKeyWindowsToFront(const Caves& caves, GameState drawn) {
   };
   for (const auto& [open, name] : windows)
     if (open) ImGui::SetWindowFocus(name);
+}
+
+// The chunks kept because their files could not be written have a last try, once no save is
+// writing any more; those that still fail end with the program, and the last line says which.
+void writeKeptChunksOnceMore() {
+  writeUnwrittenChunks(unwrittenChunkPositions());
+  const std::string lost = unwrittenChunkFiles();
+  if (!lost.empty()) vestrel::log("Lost: " + lost + " could not be written before the game ended.", vestrel::kRed, -1);
+  forgetUnwrittenChunks();
 }
 
 }  // namespace
@@ -101,6 +111,7 @@ void Caves::shutdown() {
   // The save, the layout and every chunk still on its way to its file are on disk before the
   // program ends.
   waitForPendingSaves();
+  writeKeptChunksOnceMore();
 }
 
 void Caves::update() { applyFrame(vestrel::getKeyDown); }

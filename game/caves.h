@@ -48,7 +48,8 @@ class Caves final : public vestrel::App {
   void clearPlayState();
 
   // Saves "dat/eid/save.eid" and the loaded surface chunks' files: takes them in this frame and
-  // writes them on a save thread, which logs "Save complete" when they are on disk.
+  // writes them on a save thread, with the chunks kept unwritten, and logs "Save complete" when
+  // they are all on disk.
   void saveGame();
   // Starts the game saved in "dat/eid/save.eid"; the title stays when it cannot be read.
   void continueGame();

@@ -20,6 +20,7 @@
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
 #include "game/world/saved_world.h"
+#include "game/world/unwritten_chunks.h"
 #include "vestrel/audio.h"
 #include "vestrel/log.h"
 
@@ -167,6 +168,9 @@ std::string fixedPoint(double value) {
 struct SaveSnapshot {
   std::string document;
   std::vector<std::pair<Position, std::string>> chunkFiles;  // in ascending order of position
+  // The chunks kept unwritten at the click: out of the window, unchanged since they left it, and
+  // written from memory by the save thread.
+  std::vector<Position> unwrittenChunks;
 };
 
 // The buffers of finished saves, kept for the next one. Encoding into memory that is already in
@@ -209,6 +213,7 @@ SaveSnapshot takeSnapshot(const World& world, const SavedSettings& settings) {
     encodeChunkFile(*chunk, bytes);
     snapshot.chunkFiles.emplace_back(position, std::move(bytes));
   }
+  snapshot.unwrittenChunks = unwrittenChunkPositions();
   return snapshot;
 }
 
@@ -249,11 +254,18 @@ std::string firstFailedWrite(const SaveSnapshot& snapshot) {
 // click is spared that system call.
 bool writeSnapshot(const SaveSnapshot& snapshot, std::chrono::steady_clock::time_point start) {
   vestrel::log("Now saving...", vestrel::kGrey, -1);
+  // The kept chunks go before the document, as every chunk file does; each is tried on its own, so
+  // one that fails again holds back neither the others nor the rest of the save.
+  writeUnwrittenChunks(snapshot.unwrittenChunks);
   const std::string failed = firstFailedWrite(snapshot);
-  if (!failed.empty()) {
-    vestrel::log("Save failed: " + failed + " could not be written.", vestrel::kRed, 176);
-    return false;
-  }
+  if (!failed.empty()) vestrel::log("Save failed: " + failed + " could not be written.", vestrel::kRed, 176);
+  // Those still kept include any chunk that left the window after the click and could not be
+  // written either: the game is not all on disk while one is.
+  const std::string unwritten = unwrittenChunkFiles();
+  if (!unwritten.empty())
+    vestrel::log("Still unwritten: " + unwritten + "; kept in memory and tried again at the next save.",
+                 vestrel::kRed, 176);
+  if (!failed.empty() || !unwritten.empty()) return false;
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   vestrel::log("Save complete in " + fixedPoint(took.count()) + "ms.", vestrel::kGreen, 176);
   return true;
@@ -268,6 +280,8 @@ std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
   std::future<bool> complete = completion->get_future();
   std::vector<Position> chunks;
   for (const auto& [position, bytes] : snapshot->chunkFiles) chunks.push_back(position);
+  // The kept chunks are this save's chunks too: their positions entering the window wait for it.
+  chunks.insert(chunks.end(), snapshot->unwrittenChunks.begin(), snapshot->unwrittenChunks.end());
   // After every earlier write: an earlier save may still be writing, and a chunk that left the
   // window may still be on its way to its file, which this save's document goes with as well.
   startOrderedWrite(std::move(chunks), WriteOrder::AfterEveryWrite,

@@ -30,13 +30,15 @@ struct SavedSettings {
 // be read back (empty, or holding a separator of the format) are left out with a log line.
 EidWriter buildSaveDocument(const World& world, const SavedSettings& settings);
 
-// Saves the game. In the calling frame it takes the document's text and the bytes of every loaded
-// surface chunk's file; a save thread then writes them, after every write started before (an
-// earlier save, a chunk that left the window), the chunk files first and the document last, each
-// file replaced whole or not at all and flushed to disk. The save thread logs "Now saving..." as
-// it begins, and "Save complete in ...ms." (counted from the call) only when every write
-// succeeded, otherwise a red line naming the file that failed (the document is then not written).
-// The result becomes true once the game is saved, false when it was not.
+// Saves the game. In the calling frame it takes the document's text, the bytes of every loaded
+// surface chunk's file and the positions of the chunks kept unwritten; a save thread then writes
+// them, after every write started before (an earlier save, a chunk that left the window): the
+// kept chunks first (each one written is forgotten), then the loaded chunks' files and the
+// document last, each file replaced whole or not at all and flushed to disk. The save thread logs
+// "Now saving..." as it begins, and "Save complete in ...ms." (counted from the call) only when
+// every write succeeded and no chunk is still kept unwritten. Otherwise it logs a red line naming
+// the file that failed (the document is then not written), and one naming the files of the chunks
+// still kept. The result becomes true once the game is saved, false when it was not.
 std::future<bool> saveWorld(const World& world, const SavedSettings& settings);
 
 // ---------------------------------------------------------------------------------------------

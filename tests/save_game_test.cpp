@@ -270,36 +270,6 @@ TEST_F(SaveGameTest, ASaveWhereTheDataFolderIsAFileFailsAndLeavesTheFile) {
 // ---------------------------------------------------------------------------------------------
 // The save thread and its order
 
-// A write ordered before every save started after it, which holds them until it is released: the
-// saves are then still pending, however fast the disk is. Released at the latest when it ends.
-class HeldSaves {
- public:
-  HeldSaves() {
-    startOrderedWrite({}, WriteOrder::AfterEveryWrite, [held = releasing.get_future().share()] { held.wait(); });
-  }
-  ~HeldSaves() {
-    if (opener.joinable()) opener.join();
-    release();
-  }
-
-  void release() {
-    if (!released.exchange(true)) releasing.set_value();
-  }
-  // Releases them from another thread after a pause, for a caller that blocks until they end.
-  void releaseSoon() {
-    opener = std::thread([this] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      release();
-    });
-  }
-  bool wereReleased() const { return released; }
-
- private:
-  std::promise<void> releasing;
-  std::atomic<bool> released{false};
-  std::thread opener;
-};
-
 // The item name on tile (3, 4) of the chunk as its file holds it.
 std::string itemInFile(const Map& map, Position chunk) {
   auto read = std::make_shared<Chunk>();
@@ -319,7 +289,7 @@ using namespace std::chrono_literals;
 TEST_F(SaveGameTest, TheFrameDoesNotWaitForTheFilesOfItsSave) {
   World world;
   world.map.setup(11, 22);
-  HeldSaves held;
+  caves_test::HeldSaves held;
   held.releaseSoon();
   std::future<bool> saved = saveWorld(world, {});
   EXPECT_FALSE(held.wereReleased()) << "the save waited for its files";
@@ -336,7 +306,7 @@ TEST_F(SaveGameTest, ASaveWritesTheWorldOfItsFrameThoughTheWorldChangesOrEndsAft
   const std::string document = serialize(buildSaveDocument(*world, kKnownSettings));
   std::future<bool> saved;
   {
-    HeldSaves held;
+    caves_test::HeldSaves held;
     saved = saveWorld(*world, kKnownSettings);
     putItem(world->map, {250, 250}, "CHANGED_AFTER_THE_CLICK");
     world->player.health = 3.0f;
@@ -354,7 +324,7 @@ TEST_F(SaveGameTest, AChunkThatLeavesDuringASaveKeepsItsNewerFile) {
   world.map.setup(11, 22);
   std::future<bool> saved;
   {
-    HeldSaves held;
+    caves_test::HeldSaves held;
     for (int32_t y = 249; y <= 251; ++y) putItem(world.map, {251, y}, "SAVED");
     saved = saveWorld(world, {});
     for (int32_t y = 249; y <= 251; ++y) putItem(world.map, {251, y}, "LEFT_AFTER_THE_SAVE");
@@ -378,7 +348,7 @@ TEST_F(SaveGameTest, TwoSavesInARowEndWithTheDocumentOfTheSecond) {
   std::future<bool> first;
   std::future<bool> second;
   {
-    HeldSaves held;
+    caves_test::HeldSaves held;
     first = saveWorld(world, kKnownSettings);
     second = saveWorld(later, kKnownSettings);
   }
@@ -395,7 +365,7 @@ TEST_F(SaveGameTest, AChunkIsReadOnlyOnceTheSaveWritingItIsComplete) {
   World saved;
   saved.map.setup(11, 22);
   putItem(saved.map, {250, 250}, "SAVED");
-  HeldSaves held;
+  caves_test::HeldSaves held;
   std::future<bool> complete = saveWorld(saved, {});
   held.releaseSoon();
   World continued;
@@ -409,7 +379,7 @@ TEST_F(SaveGameTest, AChunkIsReadOnlyOnceTheSaveWritingItIsComplete) {
 TEST_F(SaveGameTest, ContinuingWaitsForTheSaveStillBeingWritten) {
   World saved;
   setKnownState(saved);
-  HeldSaves held;
+  caves_test::HeldSaves held;
   std::future<bool> complete = saveWorld(saved, kKnownSettings);
   held.releaseSoon();
   Caves caves;
@@ -426,7 +396,7 @@ TEST_F(SaveGameTest, QuittingWhilePlayingReturnsOnlyOnceTheSaveIsComplete) {
   caves.world.map.setup(11, 22);
   caves.gameState = GameState::Playing;
   caves.world.player.health = 42.0f;
-  HeldSaves held;
+  caves_test::HeldSaves held;
   held.releaseSoon();
   size_t logStart = vestrel::logHistory.size();
   caves.shutdown();

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "game/rules/dice.h"
+#include "game/world/chunk_saves.h"
+#include "game/world/unwritten_chunks.h"
 #include "vestrel/log.h"
 
 #include <cstdlib>
@@ -26,6 +28,10 @@ void TempDirTest::SetUp() {
 }
 
 void TempDirTest::TearDown() {
+  // A chunk kept because its file could not be written belongs to this test's world: a later test
+  // that loads its position would get it back.
+  waitForPendingSaves();
+  forgetUnwrittenChunks();
   fs::current_path(previousDir);
   std::error_code ignored;
   fs::remove_all(dir, ignored);

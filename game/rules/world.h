@@ -26,8 +26,10 @@ class World {
   World& operator=(const World&) = delete;
   // Begins a new (seed -1) or continued game with the player at local (x, y), once anything in
   // the place of the chunk folder is moved aside. A new game starts the player anew
-  // (resetPlayer); a continued one keeps what the world holds. False, with nothing changed, when a
-  // new game cannot move that aside or cannot remove the old save.
+  // (resetPlayer) and forgets the old world's chunks, those kept unwritten too; a continued one
+  // keeps what the world holds, and the kept chunks come back as their positions enter the
+  // window. False, with nothing changed, when a new game cannot move that aside or cannot remove
+  // the old save.
   bool startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed, int32_t biomeSeed);
   // The player as at a first start: full needs, no covering, normal warmth, nothing carried or
   // worn and no recipe saved.

@@ -8,6 +8,7 @@
 #include "game/rules/world.h"
 #include "game/world/chunk_file.h"
 #include "game/world/saved_world.h"
+#include "game/world/unwritten_chunks.h"
 #include "vestrel/vestrel.h"
 
 namespace {
@@ -47,6 +48,9 @@ bool World::startGame(int32_t x, int32_t y, float tickSeconds, int32_t landSeed,
     if (!deleteSaveDocument()) return false;
     map.discardChunks();
     deleteMapFiles();
+    // deleteMapFiles lets the pending chunk saves finish first, so none of them can keep a chunk
+    // of the old world after this.
+    forgetUnwrittenChunks();
     resetPlayer();
   }
   biomeColors = {{{0.15f, 0.15f, 0.0f},

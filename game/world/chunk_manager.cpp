@@ -7,6 +7,7 @@
 
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
+#include "game/world/unwritten_chunks.h"
 #include "vestrel/vestrel.h"
 
 Map::~Map() {
@@ -54,9 +55,16 @@ void Map::updateLoadedChunks() {
     for (int32_t dx = -1; dx <= 1; ++dx) {
       Position position{chunkX + dx, chunkY + dy};
       if (surfaceChunks.find(position) != surfaceChunks.end()) continue;
-      // A save of this position may still be running: its file is read only once complete.
+      // A save of this position may still be running: its file is read only once complete, and a
+      // chunk kept unwritten is taken back only once no save is writing it.
       waitForChunkSave(position);
-      if (std::optional<std::string> path = existingChunkFile(position)) {
+      if (std::shared_ptr<Chunk> kept = takeUnwrittenChunk(position)) {
+        // Newer than its file, which is never read for it. Its creatures stayed with it in
+        // memory, so it comes back as the player left it and none are spawned in it.
+        vestrel::log("Chunk taken back from memory: " + chunkFilePath(position) + " is not written yet.",
+                     vestrel::kGreen, 223);
+        surfaceChunks[position] = std::move(kept);
+      } else if (std::optional<std::string> path = existingChunkFile(position)) {
         loadChunk(position, *path);
       } else {
         generateChunk(position);

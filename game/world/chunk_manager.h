@@ -35,8 +35,9 @@ class Map {
   // Sets the noise up from the seeds (-1 draws a random one), fills the loaded window and clears
   // the overlay. Chunks already loaded stay as they are.
   void setup(int32_t newLandSeed, int32_t newBiomeSeed);
-  // Makes every chunk of the 3 by 3 window around the current chunk that is not loaded (from its
-  // file, else generated), then hands every chunk outside the window to a save thread.
+  // Makes every chunk of the 3 by 3 window around the current chunk that is not loaded (the chunk
+  // kept there unwritten, else from its file, else generated), then hands every chunk outside the
+  // window to a save thread.
   void updateLoadedChunks();
   // Reads a surface chunk from its file and stores it.
   void loadChunk(Position chunk, const std::string& path);
@@ -98,7 +99,9 @@ class Map {
   void placePushedMob(Mob& mob, Chunk& chunk);
 
   // Told of each surface chunk that enters the loaded window, read or generated, just before it
-  // is stored: how the rules hear of a new chunk (and put its creatures in). Empty: no one is.
+  // is stored: how the rules hear of a new chunk (and put its creatures in). A chunk that comes
+  // back from memory, kept because its file could not be written, is no new chunk and is not told.
+  // Empty: no one is.
   std::function<void(Chunk&)> chunkEntered;
   bool occupancyChanged = false;
   int32_t chunkX = 250;

@@ -7,11 +7,14 @@
 #include <mutex>
 #include <new>
 #include <pthread.h>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "game/world/chunk.h"
+#include "game/world/chunk_file.h"
+#include "game/world/unwritten_chunks.h"
 #include "vestrel/log.h"
 
 namespace {
@@ -195,7 +198,12 @@ void PendingSaves::forgetThreadsInChild() {
 }  // namespace
 
 void saveChunkThread(std::shared_ptr<Chunk> chunk) {
-  chunk->saveToFile();
+  if (!chunk->saveToFile()) {
+    const std::string path = chunkFilePath({chunk->x, chunk->y});
+    keepUnwrittenChunk(std::move(chunk));
+    vestrel::log("The chunk of " + path + " is kept in memory until it can be written: every save tries again.",
+                 vestrel::kRed, -1);
+  }
   chunk.reset();
 }
 

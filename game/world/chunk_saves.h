@@ -13,7 +13,8 @@ struct Chunk;
 // with the end of the program.
 
 // Writes the chunk to its file, then releases the reference (normally the last, so the chunk is
-// destroyed here). What a save thread runs for a chunk save.
+// destroyed here); a chunk whose file cannot be written is kept among the unwritten chunks
+// instead, with a red line. What a save thread runs for a chunk save.
 void saveChunkThread(std::shared_ptr<Chunk> chunk);
 
 // Hands the chunk to a save thread, which runs saveChunkThread for it; writes it on the calling

@@ -1,14 +1,19 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <filesystem>
-#include <ostream>
+#include <future>
 #include <map>
+#include <ostream>
 #include <string>
+#include <thread>
 
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
 #include "tests/test_support.h"
 
 #include "game/world/chunk_file.h"
+#include "game/world/chunk_saves.h"
 #include "game/world/geometry.h"
 
 // Positions print as (x, y) in test failures.
@@ -70,6 +75,36 @@ class WorldTest : public TempDirTest {
     std::filesystem::create_directories("dat");
     std::filesystem::copy(sourcePath("dat/eid"), "dat/eid", std::filesystem::copy_options::recursive);
   }
+};
+
+// A write ordered before every save started after it, which holds them until it is released: the
+// saves are then still pending, however fast the disk is. Released at the latest when it ends.
+class HeldSaves {
+ public:
+  HeldSaves() {
+    startOrderedWrite({}, WriteOrder::AfterEveryWrite, [held = releasing.get_future().share()] { held.wait(); });
+  }
+  ~HeldSaves() {
+    if (opener.joinable()) opener.join();
+    release();
+  }
+
+  void release() {
+    if (!released.exchange(true)) releasing.set_value();
+  }
+  // Releases them from another thread after a pause, for a caller that blocks until they end.
+  void releaseSoon() {
+    opener = std::thread([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      release();
+    });
+  }
+  bool wereReleased() const { return released; }
+
+ private:
+  std::promise<void> releasing;
+  std::atomic<bool> released{false};
+  std::thread opener;
 };
 
 }  // namespace caves_test
