@@ -133,17 +133,29 @@ void keepText(const std::string& text, const fs::path& to) {
 }
 
 // What Dear ImGui writes after the shipped layout has had Stats and Inventory docked as tabs of
-// one node at the left edge of the game screen's dock space.
-std::string dockedLayout(World& world) {
+// one node at the left edge of the game screen's dock space, and, with `floating`, Help Menu and
+// Action Log as tabs of a floating node whose lower half holds Equipment.
+std::string dockedLayout(World& world, bool floating) {
   caves_test::HeadlessImGui gui(caves_test::sourcePath(".").string());
   const std::string shipped = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
   ImGui::LoadIniSettingsFromMemory(shipped.data(), shipped.size());
   Caves caves;
   caves_test::fillGameScreen(caves, *world.map.surfaceChunks.at(kHere));
+  caves.equipmentOpen = true;
   const auto declare = [&] { caves.imguiRender(); };
   gui.frames(2, declare);
   gui.frame([&] {
     caves_test::dockAtTheSide(ImGuiDir_Left, 0.25f, {"Stats", "Inventory"});
+    if (floating) {
+      const ImGuiID node = ImGui::DockBuilderAddNode(0, ImGuiDockNodeFlags_None);
+      ImGui::DockBuilderSetNodePos(node, ImVec2(700, 100));
+      ImGui::DockBuilderSetNodeSize(node, ImVec2(400, 500));
+      ImGuiID top = 0;
+      const ImGuiID bottom = ImGui::DockBuilderSplitNode(node, ImGuiDir_Down, 0.4f, nullptr, &top);
+      for (const char* window : {"Help Menu", "Action Log"}) ImGui::DockBuilderDockWindow(window, top);
+      ImGui::DockBuilderDockWindow("Equipment", bottom);
+      ImGui::DockBuilderFinish(node);
+    }
     declare();
   });
   gui.frames(3, declare);
@@ -171,12 +183,13 @@ std::string edited(std::string text, const std::string& after, const std::string
   return text.replace(at, from.size(), to);
 }
 
-// The layout seeds: the shipped one, the docked one, and the docked one with each kind of damage
+// The layout seeds: the shipped one, the docked ones, and the one docked at the left with each kind of damage
 // to its tree that Dear ImGui could not have written.
 void keepLayouts(World& world, const fs::path& out) {
   keep(caves_test::sourcePath("res/default_imgui.ini"), out / "layout" / "shipped.ini");
-  const std::string docked = dockedLayout(world);
+  const std::string docked = dockedLayout(world, false);
   keepText(docked, out / "layout" / "stats_and_inventory_docked_left.ini");
+  keepText(dockedLayout(world, true), out / "layout" / "docked_left_and_floating.ini");
   const std::string data = "[Docking][Data]\n";
   const std::string root = lineWith(docked, "DockSpace ");
   const std::string stats = lineWith(docked, "Parent=");
