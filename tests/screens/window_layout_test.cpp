@@ -32,6 +32,21 @@ std::string splitBesideTheMap(const std::string& stats, const std::string& map =
          "\n  DockNode ID=0x00000003 Parent=0x8B93E3BD " + map + " CentralNode=1\n";
 }
 
+// The dock space split, and marked central as well as its half 0x00000003.
+std::string splitNodeMarkedCentral() {
+  std::string text = splitBesideTheMap("SizeRef=300,720");
+  return text.replace(text.find(" Split=X"), 8, " Split=X CentralNode=1");
+}
+
+// The dock space split in three, Stats in the first part, after the given header lines.
+std::string splitInThreeUnder(const std::string& header) {
+  return "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n" + header + kDockSpace +
+         " Split=X\n"
+         "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
+         "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=300,720\n"
+         "  DockNode ID=0x00000004 Parent=0x8B93E3BD SizeRef=300,720 CentralNode=1\n";
+}
+
 // Stats and Inventory as tabs of floating node 0x00000005, whose line ends with `node`.
 std::string floatingTabs(const std::string& node) {
   return "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000005,0\n[Window][Inventory]\nPos=30,30\n"
@@ -118,10 +133,7 @@ const LayoutCase kLayouts[] = {
                           "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720\n",
      "0 central nodes"},
     {"AnUnsplitDockSpaceWithoutItsCentralNode", "[Docking][Data]\n" + kDockSpace + "\n", "0 central nodes"},
-    {"ASplitNodeMarkedCentral", [] {
-       std::string text = splitBesideTheMap("SizeRef=300,720");
-       return text.replace(text.find(" Split=X"), 8, " Split=X CentralNode=1");
-     }(), "dock node 0x8B93E3BD is split but marked CentralNode"},
+    {"ASplitNodeMarkedCentral", splitNodeMarkedCentral(), "dock node 0x8B93E3BD is split but marked CentralNode"},
     {"ASplitNodeWithTheFlagsOfALeaf", [] {
        std::string text = splitBesideTheMap("SizeRef=300,720");
        return text.replace(text.find(" Split=X"), 8, " Split=X NoTabBar=1");
@@ -147,6 +159,11 @@ const LayoutCase kLayouts[] = {
        text.replace(text.find(" CentralNode=1"), 14, "");
        return text.replace(text.find(kDockSpace), kDockSpace.size(), "DockNode ID=0x8B93E3BD Pos=0,0 Size=1340,720");
      }(), "dock node 0x8B93E3BD is the game screen's dock space but not a dock space at the root"},
+    // Lines that Dear ImGui reads otherwise than they look: the damage behind them is found all the same.
+    {"ADamagedTreeAfterALineThatOpensNoSection", splitInThreeUnder("[Docking][Data]\n[Docking]\n"),
+     "split into 3 parts"},
+    {"ADamagedTreeUnderAHeaderWithAZeroByte", splitInThreeUnder(std::string("[Docking][Data\0 old]\n", 21)),
+     "split into 3 parts"},
     {"SplitsDeeperThanDearImGuiWrites", splitsDeep(256), "lies deeper than 255 nodes"},
 };
 
