@@ -150,8 +150,9 @@ ImGuiID gameDockSpace() { return ImHashStr("DockSpace", 0, ImHashStr("DockSpaceV
 // byte), so no layout it wrote holds one.
 constexpr int kDeepestNode = 255;
 
-// What makes the tree of dock nodes one that Dear ImGui could not have written; empty when none.
-std::string treeDamage(const std::vector<DockNodeLine>& nodes) {
+// What makes the tree of dock nodes one that Dear ImGui could not have written, next to the
+// sections of `windows` windows; empty when none.
+std::string treeDamage(const std::vector<DockNodeLine>& nodes, size_t windows) {
   std::map<unsigned, const DockNodeLine*> byId;
   std::map<unsigned, int> children;
   std::map<unsigned, int> depth;
@@ -203,6 +204,13 @@ std::string treeDamage(const std::vector<DockNodeLine>& nodes) {
   for (const DockNodeLine& node : nodes)
     if (node.parent == 0 && node.dockSpace && centralNodes[node.id] != 1)
       return "dock space " + hex(node.id) + " has " + std::to_string(centralNodes[node.id]) + " central nodes";
+  // Dear ImGui removes a node when its last window leaves it, so every leaf but a dock space's
+  // central node holds a window, and a tree of L leaves has 2L - 1 nodes.
+  size_t dockSpaces = 0;
+  for (const DockNodeLine& node : nodes) dockSpaces += node.parent == 0 && node.dockSpace;
+  if (nodes.size() > 2 * (windows + dockSpaces))
+    return "the docked part holds " + std::to_string(nodes.size()) + " dock nodes, more than twice its windows and dock spaces (" +
+           std::to_string(windows + dockSpaces) + ")";
   return "";
 }
 
@@ -212,18 +220,20 @@ CheckedLayout checkWindowLayout(const std::string& text) {
   const std::vector<LayoutLine> lines = layoutLines(text);
   std::vector<Section> sections;  // of each line; a header counts as the section it opens
   std::vector<DockNodeLine> nodes;
+  size_t windows = 0;  // window sections
   Section section = Section::Other;
   for (const LayoutLine& line : lines) {
     // Dear ImGui skips a comment line whole, even one that looks like a header.
     const bool comment = line.bytes.front() == ';';
     const bool header = !comment && readHeader(line, section);
     sections.push_back(section);
+    windows += header && section == Section::Window;
     DockNodeLine node;
     // Dear ImGui builds no node from a line with the ID 0, and no line can name it as a parent.
     if (!comment && !header && section == Section::Docking && readNodeLine(line.text, node) && node.id != 0)
       nodes.push_back(node);
   }
-  CheckedLayout checked{text, treeDamage(nodes)};
+  CheckedLayout checked{text, treeDamage(nodes, windows)};
   if (checked.damage.empty()) return checked;
 
   // The docked part goes: the node tree and every window's place in it.

@@ -186,6 +186,10 @@ void fillGameScreenWithEveryWindow(Caves& caves) {
   caves.map->surfaceChunks[Position{chunk->x, chunk->y}] = chunk;
   caves_test::fillGameScreen(caves, *chunk);
   caves.equipmentOpen = caves.debugOpen = caves.consoleOpen = caves.craftingOpen = true;
+  // A map of a few cells: drawing the whole view would take most of each input's time, and the
+  // layout does not depend on it.
+  caves.world.freeView = true;
+  caves.xDist = caves.yDist = 2;
 }
 
 [[noreturn]] void layoutFault(const std::string& damage, const std::string& written) {

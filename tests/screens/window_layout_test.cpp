@@ -54,20 +54,22 @@ std::string floatingTabs(const std::string& node) {
 }
 
 // Stats in the last of a chain of nodes `depth` deep below the game screen's dock space, each
-// split in two, the map's central node the first half of the first.
+// split in two, the map's central node the first half of the first and a window of its own in the
+// first half of each other.
 std::string splitsDeep(int depth) {
-  std::string text = "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x" + std::to_string(1000 + 2 * depth) +
-                     ",0\n[Docking][Data]\n" + kDockSpace + " Split=X\n";
+  std::string windows = "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x" + std::to_string(1000 + 2 * depth) + ",0\n";
+  std::string nodes = "[Docking][Data]\n" + kDockSpace + " Split=X\n";
   std::string parent = "8B93E3BD";
   for (int level = 1; level <= depth; ++level) {
     const std::string first = std::to_string(999 + 2 * level);
     const std::string second = std::to_string(1000 + 2 * level);
-    text += "DockNode ID=0x" + first + " Parent=0x" + parent + " SizeRef=100,100" + (level == 1 ? " CentralNode=1" : "") +
-            "\nDockNode ID=0x" + second + " Parent=0x" + parent + " SizeRef=100,100" +
-            (level == depth ? "" : level % 2 ? " Split=Y" : " Split=X") + "\n";
+    if (level > 1) windows += "[Window][Window " + first + "]\nDockId=0x" + first + ",0\n";
+    nodes += "DockNode ID=0x" + first + " Parent=0x" + parent + " SizeRef=100,100" + (level == 1 ? " CentralNode=1" : "") +
+             "\nDockNode ID=0x" + second + " Parent=0x" + parent + " SizeRef=100,100" +
+             (level == depth ? "" : level % 2 ? " Split=Y" : " Split=X") + "\n";
     parent = second;
   }
-  return text;
+  return windows + nodes;
 }
 
 struct LayoutCase {
@@ -164,6 +166,18 @@ const LayoutCase kLayouts[] = {
      "split into 3 parts"},
     {"ADamagedTreeUnderAHeaderWithAZeroByte", splitInThreeUnder(std::string("[Docking][Data\0 old]\n", 21)),
      "split into 3 parts"},
+    {"MoreNodesThanTheWindowsCanMake", [] {
+       // Ten splits of nodes that no window holds, below the one that holds Stats.
+       std::string text = splitBesideTheMap("SizeRef=300,720 Split=Y");
+       std::string parent = "00000002";
+       for (int level = 1; level <= 10; ++level) {
+         const std::string id = std::to_string(10000 + level);
+         text += "DockNode ID=0x" + id + " Parent=0x" + parent + " SizeRef=300,100" + (level < 10 ? " Split=Y" : "") +
+                 "\nDockNode ID=0x" + std::to_string(20000 + level) + " Parent=0x" + parent + " SizeRef=300,100\n";
+         parent = id;
+       }
+       return text.replace(text.find("DockId=0x00000002"), 17, "DockId=0x00010010");
+     }(), "the docked part holds 23 dock nodes, more than twice its windows and dock spaces (2)"},
     {"SplitsDeeperThanDearImGuiWrites", splitsDeep(256), "lies deeper than 255 nodes"},
 };
 
