@@ -16,6 +16,7 @@ namespace {
 // A line as Dear ImGui sees it: the bytes up to its line end, and the text that its readers take,
 // which ends at the first zero byte.
 struct LayoutLine {
+  size_t start;  // in the layout's text
   std::string bytes;
   std::string text;
 };
@@ -28,7 +29,7 @@ std::vector<LayoutLine> layoutLines(const std::string& text) {
     const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
     if (end > start) {
       const std::string bytes = text.substr(start, end - start);
-      lines.push_back({bytes, bytes.substr(0, bytes.find('\0'))});
+      lines.push_back({start, bytes, bytes.substr(0, bytes.find('\0'))});
     }
     start = end + 1;
   }
@@ -214,6 +215,22 @@ std::string treeDamage(const std::vector<DockNodeLine>& nodes, size_t windows) {
   return "";
 }
 
+// ---------------------------------------------------------------------------------------------
+// Windows
+// ---------------------------------------------------------------------------------------------
+
+// A window's line "DockId=0x...,order" mended, or empty when it needs no mending. Dear ImGui keeps
+// the order of a window's tab in a short, writes -1 for none and the tab's place otherwise, and
+// sorts tabs by subtracting orders, none counting as the largest int: an order below -1 overflows
+// that. The node stays, the order goes.
+std::string mendedTabOrder(const std::string& text) {
+  unsigned node = 0;
+  int order = 0;
+  if (std::sscanf(text.c_str(), "DockId=0x%X,%d", &node, &order) != 2) return "";
+  if (order >= -1 && order <= 32767) return "";
+  return "DockId=" + hex(node);
+}
+
 }  // namespace
 
 CheckedLayout checkWindowLayout(const std::string& text) {
@@ -221,6 +238,7 @@ CheckedLayout checkWindowLayout(const std::string& text) {
   std::vector<Section> sections;  // of each line; a header counts as the section it opens
   std::vector<DockNodeLine> nodes;
   size_t windows = 0;  // window sections
+  std::vector<std::pair<const LayoutLine*, std::string>> mended;  // window lines and their mended text
   Section section = Section::Other;
   for (const LayoutLine& line : lines) {
     // Dear ImGui skips a comment line whole, even one that looks like a header.
@@ -232,9 +250,15 @@ CheckedLayout checkWindowLayout(const std::string& text) {
     // Dear ImGui builds no node from a line with the ID 0, and no line can name it as a parent.
     if (!comment && !header && section == Section::Docking && readNodeLine(line.text, node) && node.id != 0)
       nodes.push_back(node);
+    const std::string mend = comment || header || section != Section::Window ? "" : mendedTabOrder(line.text);
+    if (!mend.empty()) mended.emplace_back(&line, mend);
   }
   CheckedLayout checked{text, treeDamage(nodes, windows)};
-  if (checked.damage.empty()) return checked;
+  if (checked.damage.empty()) {
+    for (auto line = mended.rbegin(); line != mended.rend(); ++line)
+      checked.text.replace(line->first->start, line->first->bytes.size(), line->second);
+    return checked;
+  }
 
   // The docked part goes: the node tree and every window's place in it.
   checked.text.clear();

@@ -312,6 +312,27 @@ TEST_F(WindowLayoutTest, AWholeLayoutFileIsReadWithNoLine) {
   EXPECT_TRUE(ImGui::FindWindowByName("Stats")->Active);
 }
 
+// Dear ImGui sorts the tabs of a node by the order that each window's line gives, none counting as
+// the largest int, and overflows on an order below -1: that order goes, the window stays docked.
+TEST_F(WindowLayoutTest, ATabOrderThatDearImGuiCannotSortGoesAndTheWindowStaysInItsNode) {
+  std::string layout = splitBesideTheMap("SizeRef=300,720");
+  layout.replace(layout.find("DockId=0x00000002,0"), 19, "DockId=0x00000002,-32768");
+  layout.insert(layout.find("[Docking]"), "[Window][Inventory]\nPos=30,30\nSize=200,200\nDockId=0x00000002\n");
+  const CheckedLayout checked = checkWindowLayout(layout);
+  EXPECT_EQ(checked.damage, "");
+  std::string mended = layout;
+  mended.replace(mended.find("DockId=0x00000002,-32768"), 24, "DockId=0x00000002");
+  EXPECT_EQ(checked.text, mended);
+  load(checked.text);
+  playFrames(4);
+  const ImGuiWindow* stats = ImGui::FindWindowByName("Stats");
+  const ImGuiWindow* inventory = ImGui::FindWindowByName("Inventory");
+  ASSERT_TRUE(stats && inventory);
+  EXPECT_TRUE(stats->DockIsActive);
+  EXPECT_EQ(stats->DockNode, inventory->DockNode);
+  EXPECT_EQ(checkWindowLayout(ImGui::SaveIniSettingsToMemory()).damage, "");
+}
+
 // What Dear ImGui writes after a player has docked windows beside the map, as tabs of one node and
 // in a node of their own, reads back whole and puts every window back where it was.
 TEST_F(WindowLayoutTest, ALayoutWrittenAfterDockingReadsBackWhole) {
