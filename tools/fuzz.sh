@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs
 # each for SECONDS, all at once: tools/fuzz.sh [SECONDS [TARGET...]] (60 seconds and the targets
-# chunk, chunk_round_trip, save and console by default). Installs what it needs when missing
+# chunk, chunk_round_trip, save, console and layout by default). Installs what it needs when missing
 # (tools/install_deps.sh): the game's packages, clang with its fuzzer runtime and llvm-symbolizer.
 # Seeds: tests/fuzz/corpus/<target>/. What a run learns: build-fuzz/corpus/<target>/. Every input
 # that found a fault is kept in tests/fuzz/found/<target>/, where the unit tests run it too.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds="${1:-60}"
 if [ $# -gt 0 ]; then shift; fi
-targets="${*:-chunk chunk_round_trip save console}"
+targets="${*:-chunk chunk_round_trip save console layout}"
 build="$root/build-fuzz"
 
 mkdir -p "$build"

@@ -2,7 +2,8 @@
 // A check of the docked part of a window layout before Dear ImGui reads it. Dear ImGui trusts the
 // tree of dock nodes it reads back and crashes or aborts on one it could not have written (a node
 // named twice, a child before its parent, a split without its two halves, a dock space without
-// its central node), so the game hands it only a tree that holds together.
+// its central node), so the game hands it only a tree that holds together. A window's tab order
+// that Dear ImGui cannot sort is mended in its line: the window stays in its node.
 #include <string>
 
 // A layout's text as checked: the text to use, and what was wrong with the original (empty when

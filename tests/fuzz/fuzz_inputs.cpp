@@ -17,6 +17,10 @@
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
 #include "game/world/saved_world.h"
+#include "game/screens/window_layout.h"
+#include "tests/screens/full_screen_state.h"
+#include "tests/screens/headless_imgui.h"
+#include "tests/test_support.h"
 #include "vestrel/vestrel.h"
 #include "vestrel/log.h"
 
@@ -169,4 +173,53 @@ void runConsoleLines(const FuzzStart& start, const uint8_t* data, size_t size) {
     submitConsoleLine(history, world);
     recallConsoleLine(history);
   }
+}
+
+namespace {
+
+// The game screen as full as play makes it, on a chunk of plain ground, with every window open.
+void fillGameScreenWithEveryWindow(Caves& caves) {
+  auto chunk = std::make_shared<Chunk>();
+  chunk->x = caves.map->chunkX;
+  chunk->y = caves.map->chunkY;
+  for (Tile& tile : chunk->tiles) tile.id = 1;
+  caves.map->surfaceChunks[Position{chunk->x, chunk->y}] = chunk;
+  caves_test::fillGameScreen(caves, *chunk);
+  caves.equipmentOpen = caves.debugOpen = caves.consoleOpen = caves.craftingOpen = true;
+  // A map of a few cells: drawing the whole view would take most of each input's time, and the
+  // layout does not depend on it.
+  caves.world.freeView = true;
+  caves.xDist = caves.yDist = 2;
+}
+
+[[noreturn]] void layoutFault(const std::string& damage, const std::string& written) {
+  std::fprintf(stderr, "caves fuzz: the layout Dear ImGui wrote is refused (%s):\n%s\n", damage.c_str(),
+               written.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+void runWindowLayout(const FuzzStart& start, const uint8_t* data, size_t size) {
+  start.begin();
+  // The fonts are built once: a new atlas for every input would take most of its time.
+  static const caves_test::HeadlessImGui fonts(caves_test::sourceRoot());
+  static const std::string firstRun = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
+  const CheckedLayout checked = layoutToLoad(std::string(reinterpret_cast<const char*>(data), size), firstRun);
+  caves_test::HeadlessImGui gui(fonts, ImVec2(1340, 720));
+  ImGui::LoadIniSettingsFromMemory(checked.text.data(), checked.text.size());
+
+  Caves caves;
+  fillGameScreenWithEveryWindow(caves);
+  const auto declare = [&] { caves.imguiRender(); };
+  gui.frames(3, declare);
+  caves.gameState = GameState::Title;
+  caves.characterCreation = caves.settingsOpen = true;
+  gui.frames(2, declare);
+  caves.gameState = GameState::Playing;
+  gui.frames(2, declare);
+
+  const std::string written = ImGui::SaveIniSettingsToMemory();
+  const CheckedLayout back = layoutToLoad(written, firstRun);
+  if (!back.damage.empty()) layoutFault(back.damage, written);
 }

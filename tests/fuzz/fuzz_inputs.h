@@ -45,3 +45,11 @@ void runSaveFile(const FuzzStart& start, const uint8_t* data, size_t size);
 // Enter, then Up.
 void runConsoleLines(const FuzzStart& start, const uint8_t* data, size_t size);
 
+
+// The bytes as "imgui.ini": the layout as the game hands it to Dear ImGui (layoutToLoad, the
+// shipped first-run layout filling in), read into a fresh headless Dear ImGui context before any
+// window is declared, as at a start. Then frames of the game screen with every window a player
+// can open, of the title screen with the character window and the settings, and of the game
+// screen again. Dear ImGui then writes its layout, and that text must go through layoutToLoad
+// with no damage found, or the program aborts.
+void runWindowLayout(const FuzzStart& start, const uint8_t* data, size_t size);

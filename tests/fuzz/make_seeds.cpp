@@ -1,7 +1,8 @@
 // Writes the fuzz targets' seed inputs with the game's own writers: chunk files of generated
 // chunks (one of them with a working corner of every tile rule), the same with a script of block
-// actions for the round trip, and saved games. Run from the source tree (or with
-// CAVES_SOURCE_DIR set): make_fuzz_seeds tests/fuzz/corpus
+// actions for the round trip, saved games, and window layouts: the shipped one, one that Dear ImGui
+// writes after docking, and that one with each kind of damage known. Run from the source tree (or
+// with CAVES_SOURCE_DIR set): make_fuzz_seeds tests/fuzz/corpus
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "game/caves.h"
 #include "game/data/data_loading.h"
 #include "game/rules/world.h"
 #include "game/save_game.h"
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
 #include "game/world/saved_world.h"
+#include "tests/screens/docking_fixture.h"
+#include "tests/screens/full_screen_state.h"
+#include "tests/screens/headless_imgui.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +126,88 @@ void saveAndKeep(const World& world, const fs::path& out, const std::string& nam
   keep(kSaveDocumentPath, out / "save" / name);
 }
 
+void keepText(const std::string& text, const fs::path& to) {
+  fs::create_directories(to.parent_path());
+  std::ofstream(to, std::ios::binary) << text;
+  std::printf("%s\n", to.c_str());
+}
+
+// What Dear ImGui writes after the shipped layout has had Stats and Inventory docked as tabs of
+// one node at the left edge of the game screen's dock space, and, with `floating`, Help Menu and
+// Action Log as tabs of a floating node whose lower half holds Equipment.
+std::string dockedLayout(World& world, bool floating) {
+  caves_test::HeadlessImGui gui(caves_test::sourcePath(".").string());
+  const std::string shipped = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
+  ImGui::LoadIniSettingsFromMemory(shipped.data(), shipped.size());
+  Caves caves;
+  caves_test::fillGameScreen(caves, *world.map.surfaceChunks.at(kHere));
+  caves.equipmentOpen = true;
+  const auto declare = [&] { caves.imguiRender(); };
+  gui.frames(2, declare);
+  gui.frame([&] {
+    caves_test::dockAtTheSide(ImGuiDir_Left, 0.25f, {"Stats", "Inventory"});
+    if (floating) {
+      const ImGuiID node = ImGui::DockBuilderAddNode(0, ImGuiDockNodeFlags_None);
+      ImGui::DockBuilderSetNodePos(node, ImVec2(700, 100));
+      ImGui::DockBuilderSetNodeSize(node, ImVec2(400, 500));
+      ImGuiID top = 0;
+      const ImGuiID bottom = ImGui::DockBuilderSplitNode(node, ImGuiDir_Down, 0.4f, nullptr, &top);
+      for (const char* window : {"Help Menu", "Action Log"}) ImGui::DockBuilderDockWindow(window, top);
+      ImGui::DockBuilderDockWindow("Equipment", bottom);
+      ImGui::DockBuilderFinish(node);
+    }
+    declare();
+  });
+  gui.frames(3, declare);
+  return ImGui::SaveIniSettingsToMemory();
+}
+
+// The whole line of the text that holds `part`, with its line end.
+std::string lineWith(const std::string& text, const std::string& part) {
+  const size_t at = text.find(part);
+  if (at == std::string::npos) {
+    std::fprintf(stderr, "make_fuzz_seeds: no %s in the docked layout\n", part.c_str());
+    std::exit(1);
+  }
+  const size_t start = text.rfind('\n', at) + 1;
+  return text.substr(start, text.find('\n', at) + 1 - start);
+}
+
+// The text with the first `from` after `after` made `to`.
+std::string edited(std::string text, const std::string& after, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from, text.find(after));
+  if (at == std::string::npos) {
+    std::fprintf(stderr, "make_fuzz_seeds: no %s after %s in the docked layout\n", from.c_str(), after.c_str());
+    std::exit(1);
+  }
+  return text.replace(at, from.size(), to);
+}
+
+// The layout seeds: the shipped one, the docked ones, and the one docked at the left with each kind of damage
+// to its tree that Dear ImGui could not have written.
+void keepLayouts(World& world, const fs::path& out) {
+  keep(caves_test::sourcePath("res/default_imgui.ini"), out / "layout" / "shipped.ini");
+  const std::string docked = dockedLayout(world, false);
+  keepText(docked, out / "layout" / "stats_and_inventory_docked_left.ini");
+  keepText(dockedLayout(world, true), out / "layout" / "docked_left_and_floating.ini");
+  const std::string data = "[Docking][Data]\n";
+  const std::string root = lineWith(docked, "DockSpace ");
+  const std::string stats = lineWith(docked, "Parent=");
+  const std::string central = lineWith(docked, "CentralNode=1");
+  const std::string statsId = stats.substr(stats.find("ID=") + 3, 10);
+  const std::vector<std::pair<std::string, std::string>> damaged = {
+      {"node_named_twice.ini", docked + data + root},
+      {"split_into_one_part.ini", edited(docked, data, central, "")},
+      {"nodes_in_a_node_not_split.ini", edited(docked, data, " Split=X", "")},
+      {"child_before_its_parent.ini", edited(docked, data, root, "") + root},
+      {"node_its_own_parent.ini", edited(docked, stats, "Parent=0x8B93E3BD", "Parent=" + statsId)},
+      {"no_central_node.ini", edited(docked, data, " CentralNode=1", "")},
+      {"split_node_marked_central.ini", edited(docked, data, "Split=X", "Split=X CentralNode=1")},
+      {"negative_size_ref.ini", edited(docked, stats, "SizeRef=", "SizeRef=-")},
+  };
+  for (const auto& [name, text] : damaged) keepText(text, out / "layout" / name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +238,7 @@ int main(int argc, char** argv) {
   keepWorkshopRows(world, out / "chunk" / "workshop_rows_cut_short.chunk");
   for (const char* name : {"workshop_250_250.chunk", "generated_251_250.chunk", "generated_249_249.chunk"})
     keepRoundTrip(out / "chunk" / name, out / "chunk_round_trip" / name);
+  keepLayouts(world, out);
   fs::current_path(out);
   fs::remove_all(scratch);
   return 0;

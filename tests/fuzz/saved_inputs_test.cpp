@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using Entry = void (*)(const FuzzStart&, const uint8_t*, size_t);
 
 struct SavedInput {
-  std::string target;  // "chunk", "chunk_round_trip", "save" or "console"
+  std::string target;  // "chunk", "chunk_round_trip", "save", "console" or "layout"
   fs::path file;
 };
 
@@ -30,13 +30,14 @@ Entry entryOf(const std::string& target) {
   if (target == "chunk") return runChunkFile;
   if (target == "chunk_round_trip") return runChunkRoundTrip;
   if (target == "save") return runSaveFile;
+  if (target == "layout") return runWindowLayout;
   return runConsoleLines;
 }
 
 // The inputs below tests/fuzz/corpus/<target>/ and tests/fuzz/found/<target>/, in name order.
 std::vector<SavedInput> savedInputs() {
   std::vector<SavedInput> inputs;
-  for (const char* target : {"chunk", "chunk_round_trip", "save", "console"}) {
+  for (const char* target : {"chunk", "chunk_round_trip", "save", "console", "layout"}) {
     for (const char* kind : {"corpus", "found"}) {
       const fs::path folder = fs::path(CAVES_FUZZ_INPUTS) / kind / target;
       std::error_code error;

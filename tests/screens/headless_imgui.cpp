@@ -45,6 +45,21 @@ std::string sourceRoot() {
 HeadlessImGui::HeadlessImGui(const std::string& dataRoot, ImVec2 displaySize) {
   context = ImGui::CreateContext();
   ImGui::SetCurrentContext(context);
+  setUpIo(displaySize);
+  loadFonts(dataRoot);
+  ImGui::StyleColorsDark();
+}
+
+HeadlessImGui::HeadlessImGui(const HeadlessImGui& fontsOf, ImVec2 displaySize) : fonts(fontsOf.fonts) {
+  context = ImGui::CreateContext(fontsOf.context->IO.Fonts);
+  ImGui::SetCurrentContext(context);
+  setUpIo(displaySize);
+  reader = std::make_unique<GlyphReader>();
+  registerFonts();
+  ImGui::StyleColorsDark();
+}
+
+void HeadlessImGui::setUpIo(ImVec2 displaySize) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.DisplaySize = displaySize;
@@ -63,8 +78,6 @@ HeadlessImGui::HeadlessImGui(const std::string& dataRoot, ImVec2 displaySize) {
   io.KeyMap[ImGuiKey_UpArrow] = 265;
   io.KeyMap[ImGuiKey_DownArrow] = 264;
   io.KeyMap[ImGuiKey_A] = 65;
-  loadFonts(dataRoot);
-  ImGui::StyleColorsDark();
 }
 
 HeadlessImGui::~HeadlessImGui() {
@@ -86,7 +99,10 @@ void HeadlessImGui::loadFonts(const std::string& dataRoot) {
   }
   io.Fonts->Build();
   reader = std::make_unique<GlyphReader>();
+  registerFonts();
+}
 
+void HeadlessImGui::registerFonts() {
   vestrel::FontTable& engineFonts = vestrel::Engine::instance().window->fonts;
   previousEngineFonts = {engineFonts.begin(), engineFonts.end()};
   engineFonts.clear();

@@ -51,6 +51,10 @@ class HeadlessImGui {
  public:
   // Loads the game's fonts from below `dataRoot` (the folder that holds "dat/").
   explicit HeadlessImGui(const std::string& dataRoot, ImVec2 displaySize = ImVec2(1340, 720));
+  // A fresh context that draws with the fonts of `fontsOf`, sharing its font atlas: as quick to
+  // make as a context with no fonts, for a fuzz target that needs a new context for every input.
+  // `fontsOf` must outlive it.
+  HeadlessImGui(const HeadlessImGui& fontsOf, ImVec2 displaySize);
   ~HeadlessImGui();
   HeadlessImGui(const HeadlessImGui&) = delete;
   HeadlessImGui& operator=(const HeadlessImGui&) = delete;
@@ -90,7 +94,12 @@ class HeadlessImGui {
   ImGuiContext* context = nullptr;
 
  private:
+  // The current context's input and docking as in the game.
+  static void setUpIo(ImVec2 displaySize);
   void loadFonts(const std::string& dataRoot);
+  // Hands the named fonts to the engine, so that Engine::getFont finds them; the destructor puts
+  // back the engine's fonts as they were.
+  void registerFonts();
 
   std::unique_ptr<GlyphReader> reader;
   std::unordered_map<std::string, ImFont*> fonts;

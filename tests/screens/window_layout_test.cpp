@@ -29,6 +29,55 @@ namespace {
 // The IDs that the game screen's dock space and its host window have in every layout file.
 const std::string kDockSpace = "DockSpace ID=0x8B93E3BD Window=0xA787BDB4 Pos=0,0 Size=1340,720";
 
+// Stats docked into node 0x00000002, the first half of the game screen's dock space split side by
+// side; `stats` ends the line of that half, `map` follows the parent in that of the central node
+// 0x00000003.
+std::string splitBesideTheMap(const std::string& stats, const std::string& map = "SizeRef=1040,720") {
+  return "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[Docking][Data]\n" + kDockSpace +
+         " Split=X\n  DockNode ID=0x00000002 Parent=0x8B93E3BD " + stats +
+         "\n  DockNode ID=0x00000003 Parent=0x8B93E3BD " + map + " CentralNode=1\n";
+}
+
+// The dock space split, and marked central as well as its half 0x00000003.
+std::string splitNodeMarkedCentral() {
+  std::string text = splitBesideTheMap("SizeRef=300,720");
+  return text.replace(text.find(" Split=X"), 8, " Split=X CentralNode=1");
+}
+
+// The dock space split in three, Stats in the first part, after the given header lines.
+std::string splitInThreeUnder(const std::string& header) {
+  return "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n" + header + kDockSpace +
+         " Split=X\n"
+         "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
+         "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=300,720\n"
+         "  DockNode ID=0x00000004 Parent=0x8B93E3BD SizeRef=300,720 CentralNode=1\n";
+}
+
+// Stats and Inventory as tabs of floating node 0x00000005, whose line ends with `node`.
+std::string floatingTabs(const std::string& node) {
+  return "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000005,0\n[Window][Inventory]\nPos=30,30\n"
+         "Size=200,200\nDockId=0x00000005,1\n[Docking][Data]\nDockNode ID=0x00000005 " + node + "\n";
+}
+
+// Stats in the last of a chain of nodes `depth` deep below the game screen's dock space, each
+// split in two, the map's central node the first half of the first and a window of its own in the
+// first half of each other.
+std::string splitsDeep(int depth) {
+  std::string windows = "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x" + std::to_string(1000 + 2 * depth) + ",0\n";
+  std::string nodes = "[Docking][Data]\n" + kDockSpace + " Split=X\n";
+  std::string parent = "8B93E3BD";
+  for (int level = 1; level <= depth; ++level) {
+    const std::string first = std::to_string(999 + 2 * level);
+    const std::string second = std::to_string(1000 + 2 * level);
+    if (level > 1) windows += "[Window][Window " + first + "]\nDockId=0x" + first + ",0\n";
+    nodes += "DockNode ID=0x" + first + " Parent=0x" + parent + " SizeRef=100,100" + (level == 1 ? " CentralNode=1" : "") +
+             "\nDockNode ID=0x" + second + " Parent=0x" + parent + " SizeRef=100,100" +
+             (level == depth ? "" : level % 2 ? " Split=Y" : " Split=X") + "\n";
+    parent = second;
+  }
+  return windows + nodes;
+}
+
 struct LayoutCase {
   const char* name;
   std::string text;
@@ -54,6 +103,9 @@ const LayoutCase kLayouts[] = {
                            "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720 CentralNode=1\n", ""},
     {"CutShortInALine", "[Window][Stats]\nPos=0,0\nSize=100,100\nDockId=0x8B93E3BD,0\n[Docking][Data]\n"
                         "DockSpace ID=0x8B93E3BD Window=0xA787BDB4 Pos=0,0 Size=13", ""},
+    {"SplitsAsDeepAsDearImGuiWrites", splitsDeep(255), ""},
+    {"ANodeWithTheIdZero", "[Docking][Data]\nDockNode ID=0x00000000 Pos=0,0 Size=100,100\n"
+                           "DockNode ID=0x00000000 Pos=0,0 Size=100,100\n", ""},
     {"NotText", std::string("\x01\x02[Window]\xff\xfe[\n]]]=\0\n[Docking][Data]\n  \xff DockNode\n", 36), ""},
     // Trees that Dear ImGui could not have written, and aborts or crashes on.
     {"ANodeNamedTwice", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[Docking][Data]\n" +
@@ -89,6 +141,50 @@ const LayoutCase kLayouts[] = {
                           "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720\n",
      "0 central nodes"},
     {"AnUnsplitDockSpaceWithoutItsCentralNode", "[Docking][Data]\n" + kDockSpace + "\n", "0 central nodes"},
+    {"ASplitNodeMarkedCentral", splitNodeMarkedCentral(), "dock node 0x8B93E3BD is split but marked CentralNode"},
+    {"ASplitNodeWithTheFlagsOfALeaf", [] {
+       std::string text = splitBesideTheMap("SizeRef=300,720");
+       return text.replace(text.find(" Split=X"), 8, " Split=X NoTabBar=1");
+     }(), "is split but marked NoTabBar"},
+    {"ANegativeSizeRef", splitBesideTheMap("SizeRef=-300,720"), "dock node 0x00000002 has a negative size"},
+    {"ASizeRefPastAShort", splitBesideTheMap("SizeRef=65236,720"), "dock node 0x00000002 has a place or size out of range"},
+    {"HalvesWithNoSizeAlongTheSplit", splitBesideTheMap("SizeRef=0,720", "SizeRef=0,720"),
+     "the halves of dock node 0x8B93E3BD have no size along its split"},
+    {"AFloatingNodeWithNoRoom", floatingTabs("Pos=40,40 Size=0,300"), "dock node 0x00000005 has no room"},
+    {"AFloatingNodeMarkedCentral", floatingTabs("Pos=40,40 Size=300,300 CentralNode=1"),
+     "dock node 0x00000005 is marked central outside a dock space"},
+    {"ADockSpaceInsideANode", [] {
+       std::string text = splitBesideTheMap("SizeRef=300,720");
+       return text.replace(text.find("DockNode ID=0x00000002"), 8, "DockSpace");
+     }(), "dock node 0x00000002 is a dock space inside another node"},
+    {"TheGameDockSpaceInsideAFloatingNode", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000006,0\n"
+                                            "[Docking][Data]\nDockNode ID=0x00000005 Pos=40,40 Size=300,300 Split=X\n"
+                                            " DockNode ID=0x00000006 Parent=0x00000005 SizeRef=150,300\n"
+                                            " DockNode ID=0x8B93E3BD Parent=0x00000005 SizeRef=150,300\n",
+     "dock node 0x8B93E3BD is the game screen's dock space but not a dock space at the root"},
+    {"TheGameDockSpaceAsAFloatingNode", [] {
+       std::string text = splitBesideTheMap("SizeRef=300,720");
+       text.replace(text.find(" CentralNode=1"), 14, "");
+       return text.replace(text.find(kDockSpace), kDockSpace.size(), "DockNode ID=0x8B93E3BD Pos=0,0 Size=1340,720");
+     }(), "dock node 0x8B93E3BD is the game screen's dock space but not a dock space at the root"},
+    // Lines that Dear ImGui reads otherwise than they look: the damage behind them is found all the same.
+    {"ADamagedTreeAfterALineThatOpensNoSection", splitInThreeUnder("[Docking][Data]\n[Docking]\n"),
+     "split into 3 parts"},
+    {"ADamagedTreeUnderAHeaderWithAZeroByte", splitInThreeUnder(std::string("[Docking][Data\0 old]\n", 21)),
+     "split into 3 parts"},
+    {"MoreNodesThanTheWindowsCanMake", [] {
+       // Ten splits of nodes that no window holds, below the one that holds Stats.
+       std::string text = splitBesideTheMap("SizeRef=300,720 Split=Y");
+       std::string parent = "00000002";
+       for (int level = 1; level <= 10; ++level) {
+         const std::string id = std::to_string(10000 + level);
+         text += "DockNode ID=0x" + id + " Parent=0x" + parent + " SizeRef=300,100" + (level < 10 ? " Split=Y" : "") +
+                 "\nDockNode ID=0x" + std::to_string(20000 + level) + " Parent=0x" + parent + " SizeRef=300,100\n";
+         parent = id;
+       }
+       return text.replace(text.find("DockId=0x00000002"), 17, "DockId=0x00010010");
+     }(), "the docked part holds 23 dock nodes, more than twice its windows and dock spaces (2)"},
+    {"SplitsDeeperThanDearImGuiWrites", splitsDeep(256), "lies deeper than 255 nodes"},
 };
 
 class WindowLayoutTest : public caves_test::CavesTest {
@@ -162,6 +258,8 @@ TEST_P(LayoutCaseTest, StartsWithTheMapBehindEveryWindow) {
   ImGuiWindow* stats = ImGui::FindWindowByName("Stats");
   ASSERT_NE(stats, nullptr);
   EXPECT_TRUE(stats->Active);
+  // What Dear ImGui makes of it is a layout that it reads back.
+  EXPECT_EQ(checkWindowLayout(ImGui::SaveIniSettingsToMemory()).damage, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutCaseTest, ::testing::ValuesIn(kLayouts),
@@ -218,6 +316,27 @@ TEST_F(WindowLayoutTest, AWholeLayoutFileIsReadWithNoLine) {
   EXPECT_EQ(vestrel::logHistory.size(), before);
   playFrames(3);
   EXPECT_TRUE(ImGui::FindWindowByName("Stats")->Active);
+}
+
+// Dear ImGui sorts the tabs of a node by the order that each window's line gives, none counting as
+// the largest int, and overflows on an order below -1: that order goes, the window stays docked.
+TEST_F(WindowLayoutTest, ATabOrderThatDearImGuiCannotSortGoesAndTheWindowStaysInItsNode) {
+  std::string layout = splitBesideTheMap("SizeRef=300,720");
+  layout.replace(layout.find("DockId=0x00000002,0"), 19, "DockId=0x00000002,-32768");
+  layout.insert(layout.find("[Docking]"), "[Window][Inventory]\nPos=30,30\nSize=200,200\nDockId=0x00000002\n");
+  const CheckedLayout checked = checkWindowLayout(layout);
+  EXPECT_EQ(checked.damage, "");
+  std::string mended = layout;
+  mended.replace(mended.find("DockId=0x00000002,-32768"), 24, "DockId=0x00000002");
+  EXPECT_EQ(checked.text, mended);
+  load(checked.text);
+  playFrames(4);
+  const ImGuiWindow* stats = ImGui::FindWindowByName("Stats");
+  const ImGuiWindow* inventory = ImGui::FindWindowByName("Inventory");
+  ASSERT_TRUE(stats && inventory);
+  EXPECT_TRUE(stats->DockIsActive);
+  EXPECT_EQ(stats->DockNode, inventory->DockNode);
+  EXPECT_EQ(checkWindowLayout(ImGui::SaveIniSettingsToMemory()).damage, "");
 }
 
 // What Dear ImGui writes after a player has docked windows beside the map, as tabs of one node and
