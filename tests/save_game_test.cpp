@@ -32,6 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using caves_test::loggedSince;
+
 Item definition(const std::string& id) { return itemRegistry.at(id); }
 
 // A world in a state chosen to touch every part of the document: a stack that is covered in mud
@@ -89,16 +91,6 @@ class SaveGameTest : public caves_test::WorldTest {
   void TearDown() override {
     waitForPendingSaves();
     caves_test::WorldTest::TearDown();
-  }
-
-  // How many lines logged since `from` hold the text (and the second text, when one is given).
-  static int loggedSince(size_t from, const std::string& text, const std::string& alsoText = "") {
-    int count = 0;
-    for (size_t n = from; n < vestrel::logHistory.size(); ++n) {
-      const std::string& line = vestrel::logHistory[n];
-      if (line.find(text) != std::string::npos && line.find(alsoText) != std::string::npos) ++count;
-    }
-    return count;
   }
 
   // The saved document of the known state.

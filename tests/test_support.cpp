@@ -56,10 +56,14 @@ void installGameFiles() {
   fs::copy(sourcePath("res"), "res", fs::copy_options::recursive);
 }
 
-int countLogged(const std::string& text) {
+int countLogged(const std::string& text) { return loggedSince(0, text); }
+
+int loggedSince(size_t from, const std::string& text, const std::string& alsoText) {
   int count = 0;
-  for (const std::string& line : vestrel::logHistory)
-    if (line.find(text) != std::string::npos) ++count;
+  for (size_t n = from; n < vestrel::logHistory.size(); ++n) {
+    const std::string& line = vestrel::logHistory[n];
+    if (line.find(text) != std::string::npos && line.find(alsoText) != std::string::npos) ++count;
+  }
   return count;
 }
 

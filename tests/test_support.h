@@ -31,6 +31,8 @@ void installGameFiles();
 
 // How many lines of the log history so far contain the text.
 int countLogged(const std::string& text);
+// How many lines logged since line `from` hold the text (and the second text, when one is given).
+int loggedSince(size_t from, const std::string& text, const std::string& alsoText = "");
 
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);

@@ -44,24 +44,6 @@ same_picture() { [ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; 
 unwritten_named() { output_from "$1" | grep "Still unwritten: " | grep -qF "$changed"; }
 match_dropped() { cell_below_player dropped && ! same_picture before_drop_cell.png dropped_cell.png; }
 
-# "Save Game" in the settings window, when the save cannot be complete: returns once the save has
-# begun ("Now saving..."); an Escape lost on a loaded machine is made up for as in save_game.
-save_game_begun() {
-  begun=$(grep -c "Now saving" game_output.txt)
-  place=$(window_at Settings 40 32)
-  for try in 1 2 3 4 5 6; do
-    hold Escape
-    sleep 0.5
-    click $place
-    if poll 30 sh -c "[ \$(grep -c 'Now saving' game_output.txt) -gt $begun ]"; then
-      hold Escape
-      sleep 0.5
-      return 0
-    fi
-  done
-  fail "\"Save Game\" did not begin a save"
-}
-
 # Steps with key $1 until the game's output from line $2 on holds the text $3, at most $4 steps.
 step_until() {
   for step in $(seq "$4"); do
@@ -104,7 +86,7 @@ poll 10 said_since "$blocked_at" "The chunk of $changed is kept in memory" ||
 shot walked_away
 
 # "Save Game" while the folder is still immutable: not complete, and a red line names the file.
-save_game_begun
+click_save_game_until "Now saving" || fail "\"Save Game\" did not begin a save"
 poll 30 unwritten_named "$blocked_at" ||
   fail "the save did not name $changed as still unwritten"
 output_from "$blocked_at" | grep -q "Save complete" && fail "a save said \"Save complete\" while $changed was unwritten"

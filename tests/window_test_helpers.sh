@@ -175,26 +175,30 @@ window_at() {
   return 1
 }
 
-# "Save Game" in the settings window; returns once the game says the save is complete. The
-# settings window opens over other lit windows, so the log, not the screen, tells that it worked.
-# The key latch holds one key at a time, so on a loaded machine an Escape can be lost: a try that
-# saves nothing toggles the window once more and clicks again.
-save_game() {
-  before=$(saves)
+# Clicks "Save Game" in the settings window until the game's output holds one more line with the
+# text $1 than before (then true), at most six times (then false). The settings window opens over
+# other lit windows, so the log, not the screen, tells that it worked. The key latch holds one key
+# at a time, so on a loaded machine an Escape can be lost: a try that saves nothing toggles the
+# window once more and clicks again.
+click_save_game_until() {
+  before=$(grep -c "$1" game_output.txt)
   # "Save Game" is the settings window's first line, wherever the layout puts the window.
   place=$(window_at Settings 40 32)
   for try in 1 2 3 4 5 6; do
     hold Escape
     sleep 0.5
     click $place
-    if poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]"; then
+    if poll 30 sh -c "[ \$(grep -c '$1' game_output.txt) -gt $before ]"; then
       hold Escape
       sleep 0.5
       return 0
     fi
   done
-  fail "\"Save Game\" did not save"
+  return 1
 }
+
+# "Save Game"; returns once the game says the save is complete.
+save_game() { click_save_game_until "Save complete" || fail "\"Save Game\" did not save"; }
 
 # Holds the world still through the debug window's tick rate, a day and more between updates (the
 # player still walks), for steps that must not meet a moving creature. A missed click would leave

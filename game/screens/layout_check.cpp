@@ -1,63 +1,26 @@
 #include "game/screens/layout_check.h"
 
+#include "game/screens/layout_lines.h"
+
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// The lines as Dear ImGui reads them
-// ---------------------------------------------------------------------------------------------
-
-// A line as Dear ImGui sees it: the bytes up to its line end, and the text that its readers take,
-// which ends at the first zero byte.
-struct LayoutLine {
-  size_t start;  // in the layout's text
-  std::string bytes;
-  std::string text;
-};
-
-// The lines of a layout as Dear ImGui splits them: at every line end, empty lines left out.
-std::vector<LayoutLine> layoutLines(const std::string& text) {
-  std::vector<LayoutLine> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-    if (end > start) {
-      const std::string bytes = text.substr(start, end - start);
-      lines.push_back({start, bytes, bytes.substr(0, bytes.find('\0'))});
-    }
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Which section a line belongs to: the docked part, a window's, or one whose lines no reader takes.
 enum class Section { Other, Docking, Window };
 
-// The section that a header line "[Type][Name]" opens, as Dear ImGui reads it; false for a line
-// that opens none. Dear ImGui finds the brackets in the line's bytes but compares the type and the
-// name up to a zero byte, and a line that has the outer brackets without the inner ones opens
-// nothing and leaves the section as it was.
-bool readHeader(const LayoutLine& line, Section& section) {
-  const std::string& bytes = line.bytes;
-  if (bytes.size() < 2 || bytes.front() != '[' || bytes.back() != ']') return false;
-  const size_t last = bytes.size() - 1;
-  const size_t typeEnd = bytes.find(']', 1);
-  if (typeEnd >= last) return false;
-  const size_t nameStart = bytes.find('[', typeEnd + 1);
-  if (nameStart >= last) return false;
-  const std::string type = bytes.substr(1, typeEnd - 1).c_str();
-  const std::string name = bytes.substr(nameStart + 1, last - nameStart - 1).c_str();
-  section = type == "Docking" && name == "Data" ? Section::Docking
-            : type == "Window"                 ? Section::Window
-                                               : Section::Other;
-  return true;
+// The section that a header opens.
+Section sectionOf(const LayoutHeader& header) {
+  return header.type == "Docking" && header.name == "Data" ? Section::Docking
+         : header.type == "Window"                        ? Section::Window
+                                                          : Section::Other;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -242,9 +205,11 @@ CheckedLayout checkWindowLayout(const std::string& text) {
   std::vector<std::pair<const LayoutLine*, std::string>> mended;  // window lines and their mended text
   Section section = Section::Other;
   for (const LayoutLine& line : lines) {
-    // Dear ImGui skips a comment line whole, even one that looks like a header.
+    // Dear ImGui skips a comment line whole.
     const bool comment = line.bytes.front() == ';';
-    const bool header = !comment && readHeader(line, section);
+    const std::optional<LayoutHeader> opened = readHeader(line);
+    const bool header = opened.has_value();
+    if (header) section = sectionOf(*opened);
     sections.push_back(section);
     windows += header && section == Section::Window;
     DockNodeLine node;

@@ -19,6 +19,7 @@
 
 #include "game/data/atomic_file.h"
 #include "game/data/kept_aside.h"
+#include "game/screens/layout_lines.h"
 #include "game/world/chunk_saves.h"
 #include "vestrel/vestrel.h"
 
@@ -31,66 +32,32 @@ namespace {
 
 // A window's section of a layout, as far as its place goes.
 struct WindowSection {
-  std::string name;
   size_t lastLine = 0;     // the index of its last line
   std::string pos;         // its "Pos=" line as Dear ImGui reads it; empty when it has none
   std::string size;        // its "Size=" line, when Dear ImGui takes the size (both above 0)
 };
 
-// The lines of a layout as Dear ImGui splits them: at every line end, empty lines left out.
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-// The name of the window whose section a header line "[Window][Name]" opens, read as Dear ImGui
-// reads it (the type up to the first "]", the name from the "[" after it to the last "]", each as
-// far as a NUL byte); none for a line that is no header. `header` tells whether it is a header.
-std::optional<std::string> windowSectionName(const std::string& line, bool& header) {
-  header = false;
-  if (line.empty() || line[0] == ';') return std::nullopt;
-  if (line.size() < 2 || line[0] != '[' || line.back() != ']') return std::nullopt;
-  const size_t nameEnd = line.size() - 1;
-  const size_t typeEnd = line.find(']', 1);
-  if (typeEnd >= nameEnd) return std::nullopt;
-  const size_t nameStart = line.find('[', typeEnd + 1);
-  if (nameStart == std::string::npos || nameStart >= nameEnd) return std::nullopt;
-  header = true;
-  const std::string type = line.substr(1, typeEnd - 1).c_str();
-  if (type != "Window") return std::nullopt;
-  return std::string(line.substr(nameStart + 1, nameEnd - nameStart - 1).c_str());
-}
-
 // The last section of each window, where Dear ImGui takes its settings from (a later section of
 // the same name starts the window's settings anew).
-std::map<std::string, WindowSection> windowSections(const std::vector<std::string>& lines) {
+std::map<std::string, WindowSection> windowSections(const std::vector<LayoutLine>& lines) {
   std::map<std::string, WindowSection> sections;
   WindowSection* current = nullptr;
   for (size_t n = 0; n < lines.size(); ++n) {
-    const std::string& line = lines[n];
-    bool header = false;
-    if (std::optional<std::string> name = windowSectionName(line, header)) {
-      current = &sections[*name];
-      *current = WindowSection{*name, n, "", ""};
+    const LayoutLine& line = lines[n];
+    if (const std::optional<LayoutHeader> header = readHeader(line)) {
+      current = header->type == "Window" ? &sections[header->name] : nullptr;
+      if (current) *current = WindowSection{n, "", ""};
       continue;
     }
-    if (header) current = nullptr;
-    if (!current || line[0] == ';') continue;
+    if (!current || line.bytes[0] == ';') continue;
     current->lastLine = n;
     int x = 0;
     int y = 0;
     // Dear ImGui tries the keys in this order and takes the first that reads.
-    if (std::sscanf(line.c_str(), "Pos=%i,%i", &x, &y) == 2) {
-      current->pos = line;
-    } else if (std::sscanf(line.c_str(), "Size=%i,%i", &x, &y) == 2) {
-      current->size = static_cast<short>(x) > 0 && static_cast<short>(y) > 0 ? line : "";
+    if (std::sscanf(line.text.c_str(), "Pos=%i,%i", &x, &y) == 2) {
+      current->pos = line.bytes;
+    } else if (std::sscanf(line.text.c_str(), "Size=%i,%i", &x, &y) == 2) {
+      current->size = static_cast<short>(x) > 0 && static_cast<short>(y) > 0 ? line.bytes : "";
     }
   }
   return sections;
@@ -100,12 +67,12 @@ std::map<std::string, WindowSection> windowSections(const std::vector<std::strin
 
 CheckedLayout layoutToLoad(const std::string& fileText, const std::string& firstRunText) {
   CheckedLayout checked = checkWindowLayout(fileText);
-  const std::vector<std::string> lines = splitLines(checked.text);
+  const std::vector<LayoutLine> lines = layoutLines(checked.text);
   const std::map<std::string, WindowSection> held = windowSections(lines);
   // What each line of the file needs after it, and the windows the file has no section for.
   std::map<size_t, std::string> addedAfter;
   std::string addedAtTheEnd;
-  for (const auto& [name, firstRun] : windowSections(splitLines(firstRunText))) {
+  for (const auto& [name, firstRun] : windowSections(layoutLines(firstRunText))) {
     const auto found = held.find(name);
     if (found == held.end()) {
       addedAtTheEnd += "[Window][" + name + "]\n";
@@ -121,7 +88,7 @@ CheckedLayout layoutToLoad(const std::string& fileText, const std::string& first
   std::string text;
   text.reserve(checked.text.size() + addedAtTheEnd.size() + 64);
   for (size_t n = 0; n < lines.size(); ++n) {
-    text += lines[n] + "\n";
+    text += lines[n].bytes + "\n";
     const auto added = addedAfter.find(n);
     if (added != addedAfter.end()) text += added->second;
   }

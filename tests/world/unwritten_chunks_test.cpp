@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using caves_test::loggedSince;
+
 constexpr Position kChanged{250, 250};
 const std::string kChangedFile = "dat/map/250_250.chunk";
 
@@ -68,16 +70,6 @@ class UnwrittenChunksTest : public caves_test::WorldTest {
       map.updateLoadedChunks();
     }
     waitForPendingSaves();
-  }
-
-  // How many lines logged since `from` hold the text (and the second text, when one is given).
-  static int loggedSince(size_t from, const std::string& text, const std::string& alsoText = "") {
-    int count = 0;
-    for (size_t n = from; n < vestrel::logHistory.size(); ++n) {
-      const std::string& line = vestrel::logHistory[n];
-      if (line.find(text) != std::string::npos && line.find(alsoText) != std::string::npos) ++count;
-    }
-    return count;
   }
 
   static std::string itemInFile(const Map& map, Position chunk) {
