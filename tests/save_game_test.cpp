@@ -32,7 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using caves_test::itemInFile;
 using caves_test::loggedSince;
+using caves_test::putItem;
 
 Item definition(const std::string& id) { return itemRegistry.at(id); }
 
@@ -261,19 +263,6 @@ TEST_F(SaveGameTest, ASaveWhereTheDataFolderIsAFileFailsAndLeavesTheFile) {
 
 // ---------------------------------------------------------------------------------------------
 // The save thread and its order
-
-// The item name on tile (3, 4) of the chunk as its file holds it.
-std::string itemInFile(const Map& map, Position chunk) {
-  auto read = std::make_shared<Chunk>();
-  read->loadFromFile(chunk, map.terrainFields());
-  return read->getTile(3, 4)->itemName;
-}
-
-void putItem(Map& map, Position chunk, const std::string& name) {
-  Tile* tile = map.surfaceChunks.at(chunk)->getTile(3, 4);
-  tile->hasItem = true;
-  tile->itemName = name;
-}
 
 using namespace std::chrono_literals;
 

@@ -467,7 +467,6 @@ void generateTilesFrom(Chunk& chunk, int32_t first, const TerrainFields& fields)
   std::copy(fresh->tiles.begin() + first, fresh->tiles.end(), chunk.tiles.begin() + first);
 }
 
-
 // What became of an entry that did not read whole, and of the chunk's file.
 struct Replacement {
   std::string kept;          // the name the entry is kept under; empty when it is not kept aside

@@ -38,14 +38,11 @@ void keepUnwrittenChunk(std::shared_ptr<Chunk> chunk) {
 
 std::shared_ptr<Chunk> takeUnwrittenChunk(Position position) {
   UnwrittenChunks& kept = unwritten();
-  std::shared_ptr<Chunk> taken;
-  {
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    auto entry = kept.chunks.find(position);
-    if (entry == kept.chunks.end()) return nullptr;
-    taken = std::move(entry->second);
-    kept.chunks.erase(entry);
-  }
+  std::lock_guard<std::mutex> lock(kept.mutex);
+  auto entry = kept.chunks.find(position);
+  if (entry == kept.chunks.end()) return nullptr;
+  std::shared_ptr<Chunk> taken = std::move(entry->second);
+  kept.chunks.erase(entry);
   return taken;
 }
 

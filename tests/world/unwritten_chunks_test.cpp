@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using caves_test::itemInFile;
 using caves_test::loggedSince;
 
 constexpr Position kChanged{250, 250};
@@ -55,9 +56,7 @@ class UnwrittenChunksTest : public caves_test::WorldTest {
     world.map.chunkY = kChanged.y;
     world.map.setup(11, 22);
     ASSERT_TRUE(saveWorld(world, {}).get());
-    Tile* tile = world.map.surfaceChunks.at(kChanged)->getTile(3, 4);
-    tile->hasItem = true;
-    tile->itemName = "MATCH";
+    caves_test::putItem(world.map, kChanged, "MATCH");
     changed = world.map.surfaceChunks.at(kChanged);
     for (const auto& [position, chunk] : world.map.surfaceChunks) left.push_back(chunk);
   }
@@ -70,12 +69,6 @@ class UnwrittenChunksTest : public caves_test::WorldTest {
       map.updateLoadedChunks();
     }
     waitForPendingSaves();
-  }
-
-  static std::string itemInFile(const Map& map, Position chunk) {
-    auto read = std::make_shared<Chunk>();
-    read->loadFromFile(chunk, map.terrainFields());
-    return read->getTile(3, 4)->itemName;
   }
 
   // Whether the chunk that carries the match is still in memory anywhere.

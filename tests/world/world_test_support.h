@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -12,7 +13,9 @@
 #include "game/data/tile_loader.h"
 #include "tests/test_support.h"
 
+#include "game/world/chunk.h"
 #include "game/world/chunk_file.h"
+#include "game/world/chunk_manager.h"
 #include "game/world/chunk_saves.h"
 #include "game/world/geometry.h"
 
@@ -76,6 +79,20 @@ class WorldTest : public TempDirTest {
     std::filesystem::copy(sourcePath("dat/eid"), "dat/eid", std::filesystem::copy_options::recursive);
   }
 };
+
+// The item name on tile (3, 4) of the chunk as its file holds it.
+inline std::string itemInFile(const Map& map, Position chunk) {
+  auto read = std::make_shared<Chunk>();
+  read->loadFromFile(chunk, map.terrainFields());
+  return read->getTile(3, 4)->itemName;
+}
+
+// Drops an item of that name on tile (3, 4) of the loaded chunk.
+inline void putItem(Map& map, Position chunk, const std::string& name) {
+  Tile* tile = map.surfaceChunks.at(chunk)->getTile(3, 4);
+  tile->hasItem = true;
+  tile->itemName = name;
+}
 
 // A write ordered before every save started after it, which holds them until it is released: the
 // saves are then still pending, however fast the disk is. Released at the latest when it ends.
