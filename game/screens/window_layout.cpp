@@ -20,7 +20,7 @@
 #include "game/data/atomic_file.h"
 #include "game/data/kept_aside.h"
 #include "game/screens/layout_lines.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "vestrel/vestrel.h"
 
 namespace fs = std::filesystem;
