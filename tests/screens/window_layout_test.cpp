@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "game/world/save_queue.h"
 #include "tests/caves_fixture.h"
 #include "tests/screens/docking_fixture.h"
 #include "tests/screens/full_screen_state.h"
 #include "tests/screens/headless_imgui.h"
-#include "game/world/chunk_saves.h"
 
 namespace {
 
