@@ -48,7 +48,8 @@ int createTemporaryFile(const std::string& path, std::string& temporary, std::st
 }
 
 // Writes and flushes the bytes to the new file; the file is closed in every case.
-bool writeAndSync(int descriptor, const std::string& temporary, const std::string& bytes, std::string& error) {
+bool writeAndSync(int descriptor, const std::string& temporary, const std::string& bytes,
+                  std::string& error) {
   bool written = writeAll(descriptor, bytes);
   if (!written) error = "cannot write " + temporary + ": " + lastError();
   if (written && ::fsync(descriptor) != 0) {

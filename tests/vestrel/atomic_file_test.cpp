@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/test_support.h"
@@ -126,10 +128,10 @@ TEST_P(TakenTemporaryNameTest, IsPassedOverAndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Names, TakenTemporaryNameTest, ::testing::ValuesIn(kTakenNames),
                          [](const ::testing::TestParamInfo<TakenNames>& info) { return info.param.label; });
 
-// A folder whose temporary names are all taken cannot spin a write forever: it fails with a reason
-// that says so, and the file and every name stay as they were.
 using AtomicFileTest = caves_test::TempDirTest;
 
+// A folder whose temporary names are all taken cannot spin a write forever: it fails with a reason
+// that says so, and the file and every name stay as they were.
 TEST_F(AtomicFileTest, AWriteWhoseTemporaryNamesAreAllTakenFailsAndSaysSo) {
   writeFile("data.txt", "old bytes");
   for (int n = 0; n < vestrel::kMostTemporaryNames; ++n)
@@ -141,6 +143,34 @@ TEST_F(AtomicFileTest, AWriteWhoseTemporaryNamesAreAllTakenFailsAndSaysSo) {
   EXPECT_EQ(caves_test::readFile("data.txt"), "old bytes");
   EXPECT_EQ(caves_test::readFile("data.txt.tmp0"), "taken 0");
   EXPECT_FALSE(fs::exists("data.txt.tmp" + std::to_string(vestrel::kMostTemporaryNames)));
+}
+
+// Writes of one path at once each make a temporary file of their own: every one lands whole, and
+// none is left behind.
+TEST_F(AtomicFileTest, WritesOfOnePathAtOnceEachUseANameOfTheirOwn) {
+  constexpr int kWriters = 8;
+  constexpr int kWritesEach = 25;
+  std::vector<std::string> contents;
+  for (int writer = 0; writer < kWriters; ++writer)
+    contents.push_back(std::string(4096, static_cast<char>('a' + writer)));
+  std::vector<int> failures(kWriters, 0);
+  std::vector<std::thread> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    writers.emplace_back([&, writer] {
+      for (int n = 0; n < kWritesEach; ++n) {
+        std::string error;
+        if (!vestrel::writeFileAtomically("data.txt", contents[writer], error, false)) ++failures[writer];
+      }
+    });
+  }
+  for (std::thread& each : writers) each.join();
+  EXPECT_EQ(failures, std::vector<int>(kWriters, 0));
+  const std::string landed = caves_test::readFile("data.txt");
+  EXPECT_NE(std::find(contents.begin(), contents.end(), landed), contents.end());
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"data.txt"});
 }
 
 }  // namespace
