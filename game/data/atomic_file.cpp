@@ -25,13 +25,17 @@ bool isTemporaryFileName(const std::string& fileName) {
   return true;
 }
 
+bool isUnfinishedWrite(const fs::directory_entry& entry) {
+  std::error_code statusError;
+  return fs::is_regular_file(entry.symlink_status(statusError)) &&
+         isTemporaryFileName(entry.path().filename().string());
+}
+
 void removeTemporaryFiles(const std::string& folder) {
   std::error_code error;
   std::vector<fs::path> unfinished;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    std::error_code statusError;
-    if (entry->is_regular_file(statusError) && isTemporaryFileName(entry->path().filename().string()))
-      unfinished.push_back(entry->path());
+    if (isUnfinishedWrite(*entry)) unfinished.push_back(entry->path());
   }
   for (const fs::path& path : unfinished) {
     std::error_code removeError;
