@@ -1,6 +1,8 @@
 #include "game/data/atomic_file.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +16,18 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
   std::error_code ignored;
   if (!folder.empty()) fs::create_directories(folder, ignored);
   return vestrel::writeFileAtomically(path, bytes, error, flushTheFolder);
+}
+
+bool fileHolds(const std::string& path, const std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::string held;
+  // One byte more than expected, so that a longer file does not compare equal.
+  held.resize(bytes.size() + 1);
+  file.read(held.data(), static_cast<std::streamsize>(held.size()));
+  if (file.bad()) return false;
+  held.resize(static_cast<size_t>(file.gcount()));
+  return held == bytes;
 }
 
 bool isTemporaryFileName(const std::string& fileName) {

@@ -17,6 +17,10 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 
 using vestrel::flushFolder;
 
+// Whether the file at `path` holds exactly `bytes`, so that writing them would change nothing;
+// false when it cannot be read.
+bool fileHolds(const std::string& path, const std::string& bytes);
+
 // True for a name that writeFileAtomically gives its temporary files: it ends in ".tmp" and digits.
 bool isTemporaryFileName(const std::string& fileName);
 
