@@ -97,6 +97,30 @@ title_bar_gone() { ! title_bar_active "$@"; }
 hold() { xdotool keydown "$1"; sleep 0.5; xdotool keyup "$1"; sleep 0.2; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
 
+# Dear ImGui gives a press to a tab only when no other item was hovered in the frame before, so a
+# press that a loaded machine takes in the same frame as the move from another item onto the tab
+# goes to no tab. These press (and keep the button down) or click at (x y) until the game shows
+# that it took the press: the rest of the arguments, a check of a fresh screenshot, is polled after
+# each try. A press not taken is let go, and the next try comes with the pointer rested on the tab;
+# true once the check passes, false after six tries.
+press_until() {
+  x=$1; y=$2; shift 2
+  for try in 1 2 3 4 5 6; do
+    xdotool mousemove "$x" "$y"; sleep 0.2; xdotool mousedown 1
+    poll 10 "$@" && return 0
+    xdotool mouseup 1; sleep 0.3
+  done
+  return 1
+}
+click_until() {
+  x=$1; y=$2; shift 2
+  for try in 1 2 3 4 5 6; do
+    click "$x" "$y"
+    poll 10 "$@" && return 0
+  done
+  return 1
+}
+
 # Starts the game (its output added to game_output.txt) once the X server accepts connections,
 # and waits for its window.
 launch_game() {
