@@ -101,10 +101,10 @@ click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
 # a key's state once a frame, so a key let go before a loaded machine's next frame is never seen,
 # however long it was held; a key held on is seen, and counts once.
 hold_until() {
-  key=$1; shift
-  xdotool keydown "$key"
+  held_key=$1; shift
+  xdotool keydown "$held_key"
   poll 30 "$@"; taken=$?
-  xdotool keyup "$key"; sleep 0.2
+  xdotool keyup "$held_key"; sleep 0.2
   return $taken
 }
 
@@ -115,18 +115,18 @@ hold_until() {
 # each try. A press not taken is let go, and the next try comes with the pointer rested on the tab;
 # true once the check passes, false after six tries.
 press_until() {
-  x=$1; y=$2; shift 2
+  press_x=$1; press_y=$2; shift 2
   for try in 1 2 3 4 5 6; do
-    xdotool mousemove "$x" "$y"; sleep 0.2; xdotool mousedown 1
+    xdotool mousemove "$press_x" "$press_y"; sleep 0.2; xdotool mousedown 1
     poll 10 "$@" && return 0
     xdotool mouseup 1; sleep 0.3
   done
   return 1
 }
 click_until() {
-  x=$1; y=$2; shift 2
+  press_x=$1; press_y=$2; shift 2
   for try in 1 2 3 4 5 6; do
-    click "$x" "$y"
+    click "$press_x" "$press_y"
     poll 10 "$@" && return 0
   done
   return 1
@@ -219,12 +219,12 @@ click_save_game_until() {
   before=$(grep -c "$1" game_output.txt)
   # "Save Game" is the settings window's first line, wherever the layout puts the window.
   place=$(window_at Settings 40 32)
-  bar=$(window_at Settings 190 4)
+  settings_title=$(window_at Settings 190 4)
   for try in 1 2 3 4 5 6; do
-    title_bar_active $bar 150 || hold_until Escape title_bar_active $bar 150
+    title_bar_active $settings_title 150 || hold_until Escape title_bar_active $settings_title 150
     click $place
     if poll 30 sh -c "[ \$(grep -c '$1' game_output.txt) -gt $before ]"; then
-      hold_until Escape title_bar_gone $bar 150 || fail "Escape did not close the settings window"
+      hold_until Escape title_bar_gone $settings_title 150 || fail "Escape did not close the settings window"
       return 0
     fi
   done
