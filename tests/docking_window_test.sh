@@ -136,18 +136,15 @@ area_lit 28 4 40 14 0.2 && area_lit 84 4 70 14 0.2 || fail "the docked node lack
 shot inventory_docked
 
 # The tabs show their windows: Stats' bars, then the Inventory's list and a stack line in it.
-click 48 11  # the Stats tab
-poll 30 health_bar_at 10 52 150 14 || fail "a click on the Stats tab did not show the Stats window"
-click 120 11  # the Inventory tab
-poll 30 list_box_at 12 120 150 50 || fail "a click on the Inventory tab did not show the Inventory"
+click_until 48 11 health_bar_at 10 52 150 14 || fail "a click on the Stats tab did not show the Stats window"
+click_until 120 11 list_box_at 12 120 150 50 || fail "a click on the Inventory tab did not show the Inventory"
 area_lit 12 34 150 14 0.17 || fail "the docked Inventory shows no stack"
 # A click on its second line, the matches, selects them: "Current Item" opens where the layout
-# puts it, in front, and shows them.
+# puts it and shows them, with its text (the name, the picture, the description, the count) and its
+# "Use" button. Whether it has the focus then depends on the frame that took the click.
 click 40 61
-poll 30 title_bar_active $(window_at "Current Item" 133 4) 120 || fail "a click on a stack did not open \"Current Item\""
-# Its text (the name, the picture, the description, the count) and its "Use" button.
-area_lit $(window_at "Current Item" 8 30) 250 150 0.075 && area_lit $(window_at "Current Item" 10 180) 30 16 0.2 ||
-  fail "\"Current Item\" does not show the stack"
+poll 30 area_lit $(window_at "Current Item" 8 30) 250 150 0.075 || fail "a click on a stack did not open \"Current Item\""
+area_lit $(window_at "Current Item" 10 180) 30 16 0.2 || fail "\"Current Item\" does not show the stack"
 shot item_selected
 map_shown 260 40 240 200 || fail "the map's cells were not drawn beside the docked tabs"
 titles_in_sight "Current Item" "Help Menu" "Action Log" || fail "a floating window went out of sight"
@@ -222,8 +219,7 @@ docked_layout_shown || fail "a window or the map is out of sight in the docked l
 
 # The Inventory tab, dragged out over the map where no target is, floats there with its own title
 # bar, as large as it was docked (Dear ImGui keeps nine tenths of the screen's height at most).
-press_at 120 11
-poll 30 title_bar_active 172 2 66 || fail "the press on the Inventory tab was not seen"
+press_until 120 11 title_bar_active 172 2 66 || fail "the press on the Inventory tab was not seen"
 glide_to 400 60
 poll 30 title_bar_active 390 54 130 || fail "the Inventory did not come out of its node"
 poll 30 drop_targets_in 600 0 140 60 || fail "no drop target showed at the screen's top edge"

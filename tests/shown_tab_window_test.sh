@@ -81,8 +81,7 @@ poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play in the 
 poll 30 inventory_shown || fail "the node does not show the Inventory, the tab the layout names"
 both_tabs_shown || fail "the node lacks the Stats or the Inventory tab"
 shot inventory_shown
-click 48 11  # the Stats tab
-poll 30 stats_shown || fail "a click on the Stats tab did not show Stats"
+click_until 48 11 stats_shown || fail "a click on the Stats tab did not show Stats"
 shot stats_clicked
 stop_game
 cp imgui.ini first_run_layout.ini

@@ -96,6 +96,41 @@ title_bar_gone() { ! title_bar_active "$@"; }
 # sees a key held past the server's auto-repeat delay as one press).
 hold() { xdotool keydown "$1"; sleep 0.5; xdotool keyup "$1"; sleep 0.2; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3; }
+# A key held down until the game shows that it took the press (the rest of the arguments: a check
+# of a fresh screenshot, polled meanwhile), then let go; true once the check passes. The game reads
+# a key's state once a frame, so a key let go before a loaded machine's next frame is never seen,
+# however long it was held; a key held on is seen, and counts once.
+hold_until() {
+  held_key=$1; shift
+  xdotool keydown "$held_key"
+  poll 30 "$@"; taken=$?
+  xdotool keyup "$held_key"; sleep 0.2
+  return $taken
+}
+
+# Dear ImGui gives a press to a tab only when no other item was hovered in the frame before, so a
+# press that a loaded machine takes in the same frame as the move from another item onto the tab
+# goes to no tab. These press (and keep the button down) or click at (x y) until the game shows
+# that it took the press: the rest of the arguments, a check of a fresh screenshot, is polled after
+# each try. A press not taken is let go, and the next try comes with the pointer rested on the tab;
+# true once the check passes, false after six tries.
+press_until() {
+  press_x=$1; press_y=$2; shift 2
+  for try in 1 2 3 4 5 6; do
+    xdotool mousemove "$press_x" "$press_y"; sleep 0.2; xdotool mousedown 1
+    poll 10 "$@" && return 0
+    xdotool mouseup 1; sleep 0.3
+  done
+  return 1
+}
+click_until() {
+  press_x=$1; press_y=$2; shift 2
+  for try in 1 2 3 4 5 6; do
+    click "$press_x" "$press_y"
+    poll 10 "$@" && return 0
+  done
+  return 1
+}
 
 # Starts the game (its output added to game_output.txt) once the X server accepts connections,
 # and waits for its window.
@@ -177,20 +212,19 @@ window_at() {
 
 # Clicks "Save Game" in the settings window until the game's output holds one more line with the
 # text $1 than before (then true), at most six times (then false). The settings window opens over
-# other lit windows, so the log, not the screen, tells that it worked. The key latch holds one key
-# at a time, so on a loaded machine an Escape can be lost: a try that saves nothing toggles the
-# window once more and clicks again.
+# other lit windows, so the log, not the screen, tells that it worked. Escape opens the window,
+# focused, and closes it; each is held until the window's title bar shows it. A click that saves
+# nothing is made again, once the window is open.
 click_save_game_until() {
   before=$(grep -c "$1" game_output.txt)
   # "Save Game" is the settings window's first line, wherever the layout puts the window.
   place=$(window_at Settings 40 32)
+  settings_title=$(window_at Settings 190 4)
   for try in 1 2 3 4 5 6; do
-    hold Escape
-    sleep 0.5
+    title_bar_active $settings_title 150 || hold_until Escape title_bar_active $settings_title 150
     click $place
     if poll 30 sh -c "[ \$(grep -c '$1' game_output.txt) -gt $before ]"; then
-      hold Escape
-      sleep 0.5
+      hold_until Escape title_bar_gone $settings_title 150 || fail "Escape did not close the settings window"
       return 0
     fi
   done
@@ -207,14 +241,12 @@ save_game() { click_save_game_until "Save complete" || fail "\"Save Game\" did n
 # same time of day.
 hold_world_still() {
   for try in 1 2 3; do
-    hold p
-    poll 30 title_bar_active $(window_at "Debug Window" 196 4) 150 || fail "P did not open the debug window"
+    hold_until p title_bar_active $(window_at "Debug Window" 196 4) 150 || fail "P did not open the debug window"
     click $(window_at "Debug Window" 106 207)   # "New Tickrate"
     xdotool key ctrl+a
     xdotool type --delay 120 "100000"
     click $(window_at "Debug Window" 73 233)    # "Change Tickrate"
-    hold p
-    poll 30 title_bar_gone $(window_at "Debug Window" 196 4) 150 || fail "the debug window did not close"
+    hold_until p title_bar_gone $(window_at "Debug Window" 196 4) 150 || fail "the debug window did not close"
     save_game
     held_at=$(value time)
     sleep 1

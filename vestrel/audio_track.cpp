@@ -88,6 +88,21 @@ bool AudioTrack::isSounding() const {
   return state == AL_PLAYING;
 }
 
+float AudioTrack::outputGain() const {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!source) return 0.0f;
+  ALfloat listenerGain = 0.0f;
+  ALfloat sourceGain = 0.0f;
+  alGetListenerf(AL_GAIN, &listenerGain);
+  alGetSourcef(source, AL_GAIN, &sourceGain);
+  return listenerGain * sourceGain;
+}
+
+void AudioTrack::watchQueue(QueueWatcher watcher) {
+  std::lock_guard<std::mutex> lock(mutex);
+  queueWatcher = std::move(watcher);
+}
+
 void AudioTrack::refill() {
   std::lock_guard<std::mutex> lock(mutex);
   if (!playing || !source) return;
@@ -108,6 +123,7 @@ void AudioTrack::fillAndQueue(ALuint buffer) {
   alBufferData(buffer, format, scratch.data(), static_cast<ALsizei>(scratch.size() * sizeof(int16_t)),
                decoder->sampleRate());
   alSourceQueueBuffers(source, 1, &buffer);
+  if (queueWatcher) queueWatcher(scratch);
 }
 
 }  // namespace vestrel

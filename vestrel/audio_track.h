@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -36,6 +37,15 @@ class AudioTrack {
   float volume() const;
   // Whether the output is really playing the track's source right now.
   bool isSounding() const;
+  // The gain the output mixes the track at: the listener's gain times the source's; 0 without an
+  // output.
+  float outputGain() const;
+
+  // Called with the interleaved frames of each buffer as it is queued, in queue order, on the
+  // thread that queues it (the audio thread, for refills): what the output is given to play,
+  // whatever it makes of it in real time. Set before play.
+  using QueueWatcher = std::function<void(const std::vector<int16_t>& frames)>;
+  void watchQueue(QueueWatcher watcher);
 
   // Unqueues the buffers already played, fills them from the decoder and queues them again;
   // restarts the source should it have run dry. Called by the audio thread.
@@ -56,6 +66,7 @@ class AudioTrack {
   AudioStreamer* streamer = nullptr;
   bool playing = false;
   float gain = 1.0f;
+  QueueWatcher queueWatcher;
 };
 
 }  // namespace vestrel

@@ -2,25 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/test_support.h"
+#include "vestrel/audio_decoder.h"
 #include "vestrel/audio_output.h"
+#include "vestrel/audio_track.h"
 #include "vestrel/vestrel.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 constexpr int kRate = 44100;
@@ -28,6 +29,8 @@ constexpr int kRate = 44100;
 constexpr double kToneHz = 441.0;
 constexpr int kToneFrames = 10000;  // about 0.23 s
 constexpr float kToneAmplitude = 0.5f;
+// How far a 96 kbit/s MP3 of the tone, decoded, may stray from it (of 32767; 834 seen).
+constexpr int kMp3Tolerance = 1200;
 // OpenAL reads its configuration at the first attempt to open the output, once per process.
 constexpr const char* kOwnProcess = "needs a process of its own, as ctest runs each test";
 
@@ -35,13 +38,15 @@ void putLittleEndian(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// Frame i of the tone.
+int16_t toneSample(int i) {
+  return static_cast<int16_t>(std::lround(kToneAmplitude * std::sin(2.0 * M_PI * kToneHz * i / kRate) * 32767.0));
+}
+
 // A 16-bit mono WAV holding a sine tone.
-std::string toneWav(int frames, float amplitude = kToneAmplitude) {
+std::string toneWav(int frames) {
   std::string data;
-  for (int i = 0; i < frames; ++i) {
-    double sample = amplitude * std::sin(2.0 * M_PI * kToneHz * i / kRate);
-    putLittleEndian(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(sample * 32767.0))), 2);
-  }
+  for (int i = 0; i < frames; ++i) putLittleEndian(data, static_cast<uint16_t>(toneSample(i)), 2);
   std::string wav = "RIFF";
   putLittleEndian(wav, static_cast<uint32_t>(36 + data.size()), 4);
   wav += "WAVEfmt ";
@@ -200,16 +205,6 @@ TEST_F(AudioTest, BurstOfSoundsLeavesSourcesForTracks) {
   EXPECT_TRUE(audio.findTrack("rain")->isSounding());
 }
 
-// The audio thread keeps the queue filled: the source is still playing long after the file's end.
-TEST_F(AudioTest, TrackKeepsPlayingPastTheFilesEnd) {
-  if (!outputAvailable()) GTEST_SKIP() << "no audio output in this process";
-  audio.playTrack("blip.wav", "short");
-  for (int i = 0; i < 8; ++i) {
-    std::this_thread::sleep_for(milliseconds(100));
-    EXPECT_TRUE(audio.findTrack("short")->isSounding()) << "after " << (i + 1) * 100 << " ms";
-  }
-}
-
 TEST_F(AudioTest, FreeFunctionsWorkOnTheEnginesAudio) {
   vestrel::Audio& engineAudio = *vestrel::Engine::instance().audio;
   EXPECT_EQ(vestrel::getMasterVolume(), 0.0f);
@@ -255,139 +250,112 @@ TEST_F(AudioTest, NoOutputDeviceIsSilentAndQuiet) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// What the output really plays, recorded by OpenAL Soft's wave writer. The writer must be chosen
-// before the first OpenAL call of the process, which ctest's one process per test provides.
+// What a track gives the output: every buffer it queues, recorded as it is queued. The output plays
+// them in real time, and a busy machine can keep it from mixing for a while; what the track queued,
+// and in which order, is the track's own doing, whatever the output made of it meanwhile.
 
-// The recorded output: the loudest channel of each frame.
-struct Recording {
-  int rate = 0;
-  std::vector<float> peaks;
+// The samples a track has queued so far, in queue order.
+class QueueRecording {
+ public:
+  vestrel::AudioTrack::QueueWatcher watcher() {
+    return [this](const std::vector<int16_t>& frames) {
+      std::lock_guard<std::mutex> lock(mutex);
+      samples.insert(samples.end(), frames.begin(), frames.end());
+      ++buffers;
+      queued.notify_all();
+    };
+  }
+
+  // The samples once `count` buffers have been queued. The audio thread refills a buffer once the
+  // output has played it, so this waits for as long as the machine needs; ctest ends a hung run.
+  std::vector<int16_t> once(int count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    queued.wait(lock, [&] { return buffers >= count; });
+    return samples;
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable queued;
+  std::vector<int16_t> samples;
+  int buffers = 0;
 };
 
-Recording readRecording(const fs::path& path) {
-  std::string bytes = caves_test::readFile(path);
-  Recording recording;
-  size_t fmt = bytes.find("fmt ");
-  size_t data = bytes.find("data");
-  if (fmt == std::string::npos || data == std::string::npos) return recording;
-  auto read16 = [&](size_t at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
-  int channels = read16(fmt + 10);
-  recording.rate = int(read16(fmt + 12) | read16(fmt + 14) << 16);
-  int bits = read16(fmt + 22);
-  size_t frameBytes = size_t(channels) * size_t(bits / 8);
-  for (size_t at = data + 8; at + frameBytes <= bytes.size(); at += frameBytes) {
-    float peak = 0.0f;
-    for (int c = 0; c < channels; ++c) {
-      float sample = 0.0f;
-      if (bits == 32)
-        std::memcpy(&sample, &bytes[at + size_t(c) * 4], 4);
-      else
-        sample = static_cast<int16_t>(read16(at + size_t(c) * 2)) / 32768.0f;
-      peak = std::max(peak, std::abs(sample));
-    }
-    recording.peaks.push_back(peak);
+// The first frame at which the samples are not the tone of a file of `fileFrames` over and over,
+// frame for frame, each loop the same as the one before and each frame within `tolerance` of the
+// tone; the samples' size when there is none.
+size_t firstFrameOffTheLoop(const std::vector<int16_t>& samples, int fileFrames, int tolerance) {
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const bool sameAsLastLoop = i < size_t(fileFrames) || samples[i] == samples[i - size_t(fileFrames)];
+    if (!sameAsLastLoop || std::abs(samples[i] - toneSample(int(i % size_t(fileFrames)))) > tolerance) return i;
   }
-  return recording;
+  return samples.size();
 }
 
-constexpr float kLoud = 0.05f;    // the tone plays at 0.5
-constexpr float kSilent = 0.01f;
-
-// The quietest 5 ms window's peak in the frames [from, to).
-float quietestPeak(const Recording& recording, size_t from, size_t to) {
-  const size_t window = size_t(recording.rate / 200);
-  float quietest = 1e9f;
-  for (size_t begin = from; begin + window <= to; begin += window) {
-    float peak = 0.0f;
-    for (size_t i = begin; i < begin + window; ++i) peak = std::max(peak, recording.peaks.at(i));
-    quietest = std::min(quietest, peak);
-  }
-  return quietest;
-}
-
-// The first frame at least as loud as `level` from frame `from` on (forward), or the frame after
-// the last one that loud (backward); the recording's size when there is none.
-size_t firstFrameAtLeast(const Recording& recording, float level, size_t from = 0) {
-  for (size_t i = from; i < recording.peaks.size(); ++i)
-    if (recording.peaks[i] >= level) return i;
-  return recording.peaks.size();
-}
-size_t afterLastFrameAtLeast(const Recording& recording, float level) {
-  size_t end = recording.peaks.size();
-  while (end > 0 && recording.peaks[end - 1] < level) --end;
-  return end;
-}
-
-size_t framesIn(const Recording& recording, double seconds) { return size_t(seconds * recording.rate); }
-
-class WaveOutputTest : public AudioTest {
+class TrackQueueTest : public AudioTest {
  protected:
-  void SetUp() override {
-    AudioTest::SetUp();
-    writeFile("wave.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + (dir / "out.wav").string() + "\n");
-    setenv("ALSOFT_CONF", (dir / "wave.conf").c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-  }
-
-  // The recording once `ready` holds for it. The writer renders in real time and appends to the
-  // file as it goes, so this waits as long as the machine needs; it gives up only after two
-  // minutes, when the output has clearly hung.
-  Recording recordingWhen(const std::function<bool(const Recording&)>& ready, const char* awaited) {
-    for (int tries = 0; tries < 6000; ++tries) {
-      Recording recording = readRecording(dir / "out.wav");
-      if (recording.rate > 0 && ready(recording)) return recording;
-      std::this_thread::sleep_for(milliseconds(20));
-    }
-    ADD_FAILURE() << "the output never " << awaited;
-    return {};
-  }
-
-  // Plays the file as a track well past its length, then drops the master volume (the track must
-  // not change), then silences the track. Each step waits for a length of rendered output, and
-  // the checks count frames of the recording from its first loud one, so that the scheduling of
-  // a busy machine cannot move a step into the span of another.
-  void expectTrackLoopsAndKeepsItsOwnVolume(const std::string& path) {
-    if (vestrel::AudioOutput::shared().hasTriedToOpen()) GTEST_SKIP() << kOwnProcess;
-    ASSERT_EQ(audio.start(), vestrel::kAudioStarted);
-    ASSERT_TRUE(fs::exists(dir / "out.wav"));
-    audio.playTrack(path, "tone");
-    Recording recording = recordingWhen(
-        [](const Recording& r) { return r.peaks.size() >= firstFrameAtLeast(r, kLoud) + framesIn(r, 0.8); },
-        "played 0.8 s of the track");
-    if (HasFailure()) return;
-    const size_t onset = firstFrameAtLeast(recording, kLoud);
-    // Frames already recorded were mixed before the call: from here on the master volume is 0.
-    const size_t masterDropped = recording.peaks.size();
-    audio.setMasterVolume(0.0f);
-    recording = recordingWhen([&](const Recording& r) { return r.peaks.size() >= masterDropped + framesIn(r, 0.4); },
-                              "played 0.4 s at the master volume of 0");
-    if (HasFailure()) return;
-    const size_t trackSilenced = recording.peaks.size();
-    audio.setTrackVolume(0.0f, "tone");
-    // Silent for 0.3 s after the last loud frame, which comes at or after the call.
-    recording = recordingWhen(
-        [&](const Recording& r) {
-          const size_t silentFrom = std::max(afterLastFrameAtLeast(r, kSilent), trackSilenced);
-          return r.peaks.size() >= silentFrom + framesIn(r, 0.3);
-        },
-        "fell silent for 0.3 s after the track's volume was set to 0");
-    if (HasFailure()) return;
-
-    // Five loops of the file and more, with no gap of 5 ms anywhere, at the master volume of 0 too;
-    // the wait above found the silence the track's own volume of 0 makes.
-    ASSERT_GT(trackSilenced - onset, size_t(5 * kToneFrames));
-    EXPECT_GT(quietestPeak(recording, onset, trackSilenced), 0.2f);
+  // Plays the file as a track until the audio thread has refilled buffers eight times after the
+  // four that play queues, far past the file's end, and checks that what was queued is the file's
+  // tone, loop after loop, with not a frame missing or added at the loop.
+  void expectQueuedLoopsWithoutGap(const std::string& path, int fileFrames, int tolerance) {
+    SCOPED_TRACE(path);
+    if (!outputAvailable()) GTEST_SKIP() << "no audio output in this process";
+    QueueRecording recording;  // outlives the track, which the audio thread leaves as it goes
+    std::unique_ptr<vestrel::AudioDecoder> decoder = vestrel::AudioDecoder::open(path);
+    ASSERT_NE(decoder, nullptr);
+    ASSERT_EQ(decoder->channels(), 1);
+    vestrel::AudioTrack track(std::move(decoder));
+    ASSERT_TRUE(track.attachOutput(vestrel::AudioOutput::shared().streamer()));
+    track.watchQueue(recording.watcher());
+    track.play();
+    const std::vector<int16_t> queued = recording.once(12);
+    ASSERT_GT(queued.size(), size_t(5 * fileFrames));
+    const size_t off = firstFrameOffTheLoop(queued, fileFrames, tolerance);
+    if (off == queued.size()) return;
+    const size_t loop = off / size_t(fileFrames);
+    const size_t frame = off % size_t(fileFrames);
+    ADD_FAILURE() << "queued frame " << off << " (frame " << frame << " of loop " << loop << ") is " << queued[off]
+                  << "; the loop before has " << (loop > 0 ? std::to_string(queued[off - size_t(fileFrames)]) : "none")
+                  << " there, the tone " << toneSample(int(frame));
   }
 };
 
-TEST_F(WaveOutputTest, WavTrackLoopsWithoutGapAndIgnoresMasterVolume) {
-  expectTrackLoopsAndKeepsItsOwnVolume("tone.wav");
+// The audio thread keeps the queue filled long past the file's end. A file shorter than a buffer
+// loops many times within each, one longer than a buffer across the buffers' seams; both are the
+// samples as written.
+TEST_F(TrackQueueTest, WavTrackLoopsWithoutGap) {
+  const struct {
+    const char* path;
+    int frames;
+  } cases[] = {{"blip.wav", 441}, {"tone.wav", kToneFrames}};
+  for (const auto& c : cases) expectQueuedLoopsWithoutGap(c.path, c.frames, 0);
 }
 
-TEST_F(WaveOutputTest, Mp3TrackLoopsWithoutGapAndIgnoresMasterVolume) {
+// An MP3 made by lame decodes to as many frames as the WAV it was made from (the decoder drops
+// the encoder's padding), close to the tone but not equal to it.
+TEST_F(TrackQueueTest, Mp3TrackLoopsWithoutGap) {
   if (std::system("command -v lame >/dev/null 2>&1") != 0) GTEST_SKIP() << "lame is not installed";
   ASSERT_EQ(std::system("lame --quiet -b 96 tone.wav tone.mp3"), 0);
-  expectTrackLoopsAndKeepsItsOwnVolume("tone.mp3");
+  expectQueuedLoopsWithoutGap("tone.mp3", kToneFrames, kMp3Tolerance);
+}
+
+// The master volume is the effects' alone: the output mixes a track at the track's own volume.
+TEST_F(AudioTest, TrackPlaysAtItsOwnVolumeWhateverTheMasterVolume) {
+  if (audio.start() != vestrel::kAudioStarted) GTEST_SKIP() << "no audio output in this process";
+  audio.playTrack("tone.wav", "tone");
+  const vestrel::AudioTrack* track = audio.findTrack("tone");
+  ASSERT_NE(track, nullptr);
+  EXPECT_EQ(track->outputGain(), 1.0f);
+  const struct {
+    float master;
+    float track;
+  } cases[] = {{0.0f, 1.0f}, {0.5f, 0.3f}, {1.0f, 0.0f}, {0.0f, 0.8f}, {2.0f, 0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "master " << c.master << ", track " << c.track);
+    audio.setMasterVolume(c.master);
+    audio.setTrackVolume(c.track, "tone");
+    EXPECT_FLOAT_EQ(track->outputGain(), c.track);
+  }
 }
 
 }  // namespace
