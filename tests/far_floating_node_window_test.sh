@@ -19,12 +19,14 @@ test_world
 write_layout far_floating_node
 
 # The box (width x height + x + y) round every pixel of a fresh screenshot in the dark red of the
-# "Close Crafting Window" button (128,0,0) while the pointer is not on it; nothing else the game
-# screen shows has that colour. Fails unless the box has a button's size.
+# "Close Crafting Window" button (128,0,0) while the pointer is not on it. Fails unless the box has
+# a button's size and that red fills most of it, around the label: a few cells of the map in a like
+# colour, far apart, never pass for it.
 close_button_box() {
   shot probe || return 1
   /usr/bin/convert probe.png -alpha off -fill black +opaque '#800000' -fill white -opaque '#800000' \
-    -format '%@' info: 2>/dev/null | awk -F'[x+]' '$1 >= 100 && $2 >= 14 { print; ok = 1 } END { exit !ok }'
+    -format '%@ %[fx:round(mean*w*h)]' info: 2>/dev/null |
+    awk -F'[x+ ]' '$1 >= 100 && $2 >= 14 && 2 * $5 >= $1 * $2 { print $1 "x" $2 "+" $3 "+" $4; ok = 1 } END { exit !ok }'
 }
 close_button_shown() { close_button_box >/dev/null; }
 close_button_gone() { ! close_button_shown; }

@@ -9,8 +9,8 @@
 #   docking_under_another_name  the docked layout with its dock space named twice, under a section
 #                               type that Dear ImGui takes for "Docking".
 #   written_back_too_large      the docked layout and thousands of bare window headers, which Dear
-#                               ImGui writes back with a line each more: read under kMostLayoutBytes,
-#                               written back over it.
+#                               ImGui writes back with a line each more: under the 256 KiB that the
+#                               game reads, written back over them.
 #   one_pixel_stats_node        Stats alone in a node 1 pixel wide beside the Map, marked NoResize.
 #   far_floating_node           Stats, Inventory and Crafting as tabs of a floating node at
 #                               32000,32000, far past the screen's corner.
