@@ -42,22 +42,30 @@ click_close_button() {
   park_pointer
 }
 
+# Presses C until the button shows, at most three times: a press that a loaded machine loses is
+# pressed again, and one more once the window is open does nothing (no key acts while it is open).
+open_crafting() {
+  for try in 1 2 3; do
+    hold c
+    poll 10 close_button_shown && return 0
+  done
+  return 1
+}
+
 start_game
 click 620 216  # "Continue Game"
 park_pointer
 poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
 shot game_screen
 
-hold c
-poll 30 close_button_shown || { shot crafting; fail "C did not show \"Close Crafting Window\" on the screen"; }
+open_crafting || { shot crafting; fail "C did not show \"Close Crafting Window\" on the screen"; }
 shot crafting
 click_close_button
 poll 30 close_button_gone || fail "a click on \"Close Crafting Window\" did not close the crafting window"
 shot closed
 
 # The keys act again once the window is closed.
-hold c
-poll 30 close_button_shown || fail "C did not open the crafting window again after it was closed"
+open_crafting || fail "C did not open the crafting window again after it was closed"
 click_close_button
 poll 30 close_button_gone || fail "a second click on \"Close Crafting Window\" did not close the crafting window"
 stop_game

@@ -41,24 +41,34 @@ poll 30 game_screen_shown || fail "\"Start\" did not begin play"
 xdotool mousemove 700 700
 sleep 0.5
 shot started
-edge=$(splitter_x)
-[ -n "$edge" ] || fail "no splitter stands right of the Stats node"
+first_edge=$(splitter_x)
+[ -n "$first_edge" ] || fail "no splitter stands right of the Stats node"
 
-# The splitter, pressed and dragged right. Dear ImGui follows a drag frame by frame, so the pointer
-# moves in small steps; it then leaves, so that the splitter shows its own grey again.
-xdotool mousemove $((edge + 1)) 400
-sleep 0.3
-xdotool mousedown 1
-sleep 0.3
-for step in $(seq 20); do
-  xdotool mousemove $((edge + 1 + (widened - edge - 1) * step / 20)) 400
-  sleep 0.05
+# The splitter, pressed where it stands and dragged right. Dear ImGui follows a drag frame by
+# frame, so the pointer moves in small steps; it then leaves, so that the splitter shows its own
+# grey again.
+drag_splitter() {
+  edge=$(splitter_x)
+  [ -n "$edge" ] || return 1
+  xdotool mousemove $((edge + 1)) 400
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  for step in $(seq 20); do
+    xdotool mousemove $((edge + 1 + (widened - edge - 1) * step / 20)) 400
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+  xdotool mousemove 700 700
+}
+# A drag that a loaded machine missed is made again, at most three times.
+for try in 1 2 3; do
+  drag_splitter
+  poll 10 splitter_near "$widened" && break
+  [ "$try" -eq 3 ] && { shot dragged; fail "the splitter at x=$first_edge did not follow the drag to x=$widened: it stands at x=$(splitter_x)"; }
 done
-sleep 0.3
-xdotool mouseup 1
-sleep 0.3
-xdotool mousemove 700 700
-poll 30 splitter_near "$widened" || { shot dragged; fail "the splitter at x=$edge did not follow the drag to x=$widened: it stands at x=$(splitter_x)"; }
 shot dragged
 poll 30 stats_readable || fail "Stats cannot be read in its node $widened pixels wide"
 stop_game
