@@ -37,6 +37,23 @@ poll() {
   done
 }
 
+# Like poll, for a sign of the running game: once the game has ended (a crash, an abort) the wait
+# stops at once and the test fails with the game's exit status (134 for an abort, 139 for a
+# segmentation fault) and $2, what was awaited; $3... is the command.
+poll_running() {
+  limit=$1; awaited=$2; shift 2
+  poll "$limit" ended_or "$@"
+  result=$?
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    status=$?
+    pid=""
+    fail "the game ended with status $status $awaited"
+  fi
+  return "$result"
+}
+ended_or() { ! kill -0 "$pid" 2>/dev/null || "$@"; }
+
 shot() { import -window root "$1.png"; }
 
 # Whether the area (x y width height) of a fresh screenshot is lit: a window is drawn there. A
@@ -138,7 +155,7 @@ launch_game() {
   poll 120 xdotool getdisplaygeometry || fail "the X server $DISPLAY does not accept connections"
   ALSOFT_DRIVERS=null "$game" >>game_output.txt 2>&1 &
   pid=$!
-  poll 60 xdotool search --name '^Caves$' || fail "no window titled Caves"
+  poll_running 60 "before its window opened" xdotool search --name '^Caves$' || fail "no window titled Caves"
   wid=$(xdotool search --name '^Caves$' | head -n 1)
 }
 
@@ -152,7 +169,7 @@ focus_game() {
 # "Menu" at (570, 150); its title bar is lit from the first frame on.
 start_game() {
   launch_game
-  poll 60 area_lit 575 152 190 14 || fail "the title screen was never drawn"
+  poll_running 60 "before the title screen was drawn" area_lit 575 152 190 14 || fail "the title screen was never drawn"
   focus_game
 }
 
