@@ -1,0 +1,10 @@
+#include "game/screens/layout_model.h"
+
+#include <imgui_internal.h>
+
+unsigned windowId(const std::string& name) { return ImHashStr(name.c_str()); }
+
+unsigned dockSpaceWindowId() { return windowId(kDockSpaceWindow); }
+
+// As Dear ImGui names the dock space over the main viewport.
+unsigned gameDockSpaceId() { return ImHashStr("DockSpace", 0, dockSpaceWindowId()); }
