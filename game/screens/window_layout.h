@@ -7,12 +7,7 @@
 #include <string>
 
 #include "game/screens/layout_check.h"
-
-// Where the layout is kept, and the layout shipped for a first run.
-inline constexpr const char* kLayoutFile = "imgui.ini";
-inline constexpr const char* kFirstRunLayoutFile = "res/default_imgui.ini";
-// No layout comes near this size; a larger file at "imgui.ini" is no layout and is never read.
-inline constexpr size_t kMostLayoutBytes = 256 * 1024;
+#include "game/screens/layout_file.h"
 
 // The text of a layout file as handed to Dear ImGui: checked, with a damaged docked part dropped,
 // and every window of the first-run layout that the file does not place (no section, or one
