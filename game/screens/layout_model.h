@@ -64,3 +64,6 @@ unsigned gameDockSpaceId();
 
 // The ID Dear ImGui gives a window of that name.
 unsigned windowId(const std::string& name);
+
+// An ID as Dear ImGui writes it: "0x" and eight hexadecimal digits.
+std::string idText(unsigned id);

@@ -13,36 +13,30 @@ std::string formatted(const char* format, int a, int b) {
   return text;
 }
 
-std::string hex(unsigned id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", id);
-  return text;
-}
-
 void writeWindow(const LayoutWindow& window, std::string& text) {
   text += "[Window][" + window.name + "]\n";
   if (window.pos) text += formatted("Pos=%d,%d\n", window.pos->x, window.pos->y);
   if (window.size) text += formatted("Size=%d,%d\n", window.size->x, window.size->y);
   text += window.collapsed ? "Collapsed=1\n" : "Collapsed=0\n";
   if (window.dockId != 0)
-    text += "DockId=" + hex(window.dockId) + (window.dockOrder == -1 ? "" : "," + std::to_string(window.dockOrder)) + "\n";
+    text += "DockId=" + idText(window.dockId) + (window.dockOrder == -1 ? "" : "," + std::to_string(window.dockOrder)) + "\n";
   text += "\n";
 }
 
 void writeNode(const LayoutNode& node, int depth, int deepest, std::string& text) {
   text += std::string(static_cast<size_t>(depth) * 2, ' ') + (node.dockSpace ? "DockSpace" : "DockNode ") +
           std::string(static_cast<size_t>(deepest - depth) * 2, ' ');
-  text += " ID=" + hex(node.id);
+  text += " ID=" + idText(node.id);
   if (node.parent != 0) {
-    text += " Parent=" + hex(node.parent) + formatted(" SizeRef=%d,%d", node.sizeRef.x, node.sizeRef.y);
+    text += " Parent=" + idText(node.parent) + formatted(" SizeRef=%d,%d", node.sizeRef.x, node.sizeRef.y);
   } else {
-    if (node.dockSpace) text += " Window=" + hex(dockSpaceWindowId());
+    if (node.dockSpace) text += " Window=" + idText(dockSpaceWindowId());
     text += formatted(" Pos=%d,%d", node.pos.x, node.pos.y) + formatted(" Size=%d,%d", node.size.x, node.size.y);
   }
   if (node.split != SplitAxis::None) text += node.split == SplitAxis::X ? " Split=X" : " Split=Y";
   if (node.central) text += " CentralNode=1";
   if (node.hiddenTabBar) text += " HiddenTabBar=1";
-  if (node.selected != 0) text += " Selected=" + hex(node.selected);
+  if (node.selected != 0) text += " Selected=" + idText(node.selected);
   text += "\n";
 }
 

@@ -1,15 +1,8 @@
 #include "game/screens/layout_tree.h"
 
-#include <cstdio>
 #include <map>
 
 namespace {
-
-std::string hex(unsigned id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", id);
-  return text;
-}
 
 // Dear ImGui keeps places and sizes in shorts.
 bool fitsAShort(const LayoutPoint& point) {
@@ -28,10 +21,10 @@ std::string treeDamage(const WindowLayout& layout) {
   std::map<unsigned, int> children;
   std::map<unsigned, int> depth;
   for (const LayoutNode& node : nodes) {
-    const std::string name = "dock node " + hex(node.id);
+    const std::string name = "dock node " + idText(node.id);
     if (byId.count(node.id)) return name + " is named twice";
     if (node.parent != 0 && !byId.count(node.parent))
-      return name + " comes before its parent " + hex(node.parent) + " or has none";
+      return name + " comes before its parent " + idText(node.parent) + " or has none";
     if (node.parent != 0 && node.dockSpace) return name + " is a dock space inside another node";
     if (node.id == gameDockSpaceId() && (node.parent != 0 || !node.dockSpace))
       return name + " is the game screen's dock space but not a dock space at the root";
@@ -46,7 +39,7 @@ std::string treeDamage(const WindowLayout& layout) {
     if (node.parent != 0) ++children[node.parent];
   }
   for (const LayoutNode& node : nodes) {
-    const std::string name = "dock node " + hex(node.id);
+    const std::string name = "dock node " + idText(node.id);
     const int parts = children[node.id];
     const bool split = node.split != SplitAxis::None;
     if (split && parts != 2) return name + " is split into " + std::to_string(parts) + " parts";
@@ -65,19 +58,19 @@ std::string treeDamage(const WindowLayout& layout) {
   }
   for (const LayoutNode& node : nodes)
     if (node.split != SplitAxis::None && sizeAlongSplit[node.id] == 0)
-      return "the halves of dock node " + hex(node.id) + " have no size along its split";
+      return "the halves of dock node " + idText(node.id) + " have no size along its split";
   // A dock space shares out its room around one central node; other trees have none.
   std::map<unsigned, int> centralNodes;
   for (const LayoutNode& node : nodes) {
     if (!node.central) continue;
     const LayoutNode* root = &node;
     while (root->parent != 0) root = byId.at(root->parent);
-    if (!root->dockSpace) return "dock node " + hex(node.id) + " is marked central outside a dock space";
+    if (!root->dockSpace) return "dock node " + idText(node.id) + " is marked central outside a dock space";
     ++centralNodes[root->id];
   }
   for (const LayoutNode& node : nodes)
     if (node.parent == 0 && node.dockSpace && centralNodes[node.id] != 1)
-      return "dock space " + hex(node.id) + " has " + std::to_string(centralNodes[node.id]) + " central nodes";
+      return "dock space " + idText(node.id) + " has " + std::to_string(centralNodes[node.id]) + " central nodes";
   return "";
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -19,12 +17,6 @@ constexpr int kSplitterSize = 2;
 int& along(LayoutPoint& point, SplitAxis axis) { return axis == SplitAxis::X ? point.x : point.y; }
 int along(const LayoutPoint& point, SplitAxis axis) { return axis == SplitAxis::X ? point.x : point.y; }
 int& across(LayoutPoint& point, SplitAxis axis) { return axis == SplitAxis::X ? point.y : point.x; }
-
-std::string hex(unsigned id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", id);
-  return text;
-}
 
 // Every window floats, where the layout last had it floating.
 void undockAll(WindowLayout& layout) {
@@ -166,7 +158,7 @@ class NodeSizes {
       }
       if (least.x > node.size.x || least.y > node.size.y || node.size.x > room.display.x ||
           node.size.y > room.display.y)
-        return "dock node " + hex(node.id) + " cannot give every docked window room on the screen";
+        return "dock node " + idText(node.id) + " cannot give every docked window room on the screen";
       share(node.id, node.size);
     }
     return "";

@@ -2,7 +2,7 @@
 
 #include <imgui_internal.h>
 
-#include <algorithm>
+#include <cmath>
 
 #include "game/caves.h"
 #include "game/screens/layout_writer.h"
