@@ -271,6 +271,17 @@ TEST_P(LackingLayoutTest, TakesTheFirstRunPlacesOfTheWindowsItLacks) {
 INSTANTIATE_TEST_SUITE_P(Layouts, LackingLayoutTest, ::testing::ValuesIn(kLackingLayouts),
                          [](const ::testing::TestParamInfo<LackingLayout>& info) { return info.param.name; });
 
+// A window at the very corner that a run never opens keeps that place in what Dear ImGui writes
+// back (it leaves such a place out for a window of no viewport, which would then read as none).
+TEST_F(WindowLayoutTest, AWindowAtTheCornerThatARunNeverOpensKeepsItsPlace) {
+  const UsableLayout read = usable("[Window][Settings]\nPos=0,0\nSize=549,420\nCollapsed=0\n");
+  handToDearImGui(read);
+  playFrames(3);
+  ASSERT_EQ(ImGui::FindWindowByName("Settings"), nullptr);
+  const std::string back = usable(ImGui::SaveIniSettingsToMemory()).text;
+  EXPECT_NE(back.find("[Window][Settings]\nPos=0,0\nSize=549,420\n"), std::string::npos) << back;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Usable on the screen
 

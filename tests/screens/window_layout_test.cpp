@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/world/chunk_saves.h"
+#include "tests/screens/docking_fixture.h"
 #include "tests/screens/layout_fixture.h"
 
 namespace {
@@ -170,6 +171,33 @@ TEST_F(WindowLayoutTest, ALinkToALayoutFileIsReadAndWrittenThrough) {
   EXPECT_NE(caves_test::readFile("layouts/mine.ini").find("[Window][Help Menu]\nPos=321,123"), std::string::npos);
   EXPECT_NE(caves_test::readFile("layouts/mine.ini").find("[Window][Stats]\nPos=40,44\nSize=200,210"),
             std::string::npos);
+}
+
+// The next start reads what the last run wrote, and hands Dear ImGui every place, size, dock and
+// shown tab as it was: a run that changes nothing writes the same file again.
+TEST_F(WindowLayoutTest, TheNextStartReadsWhatTheLastRunWrote) {
+  loadWindowLayout();
+  caves->debugOpen = true;
+  playFrames(2);
+  gui->frame([this] {
+    caves_test::dockAtTheSide(ImGuiDir_Left, 0.25f, {"Stats", "Inventory"});
+    caves_test::dockAtTheSide(ImGuiDir_Down, 0.3f, {"Debug Window"});
+    caves->imguiRender();
+  });
+  playFrames(3);
+  saveWindowLayout();
+  waitForPendingSaves();
+  const std::string written = caves_test::readFile("imgui.ini");
+  ASSERT_NE(written.find("DockId="), std::string::npos);
+
+  gui.reset();
+  gui = std::make_unique<caves_test::HeadlessImGui>(caves_test::sourceRoot());
+  loadWindowLayout();
+  playFrames(3);
+  EXPECT_TRUE(ImGui::FindWindowByName("Debug Window")->DockIsActive);
+  saveWindowLayout();
+  waitForPendingSaves();
+  EXPECT_EQ(caves_test::readFile("imgui.ini"), written);
 }
 
 // The file is replaced whole, by a new file renamed over it, never rewritten in place: a link made
