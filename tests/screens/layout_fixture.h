@@ -67,6 +67,11 @@ inline std::string splitsDeep(int depth) {
   return windows + nodes;
 }
 
+// Stats docked beside the map, and the game screen's dock space named again in a second docked part.
+inline std::string aNodeNamedTwice() {
+  return splitBesideTheMap("SizeRef=300,720") + "[Docking][Data]\n" + kDockSpace + " CentralNode=1\n";
+}
+
 class WindowLayoutTest : public caves_test::CavesTest {
  protected:
   void SetUp() override {

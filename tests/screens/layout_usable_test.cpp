@@ -53,12 +53,7 @@ const LayoutCase kLayouts[] = {
                            "DockNode ID=0x00000000 Pos=0,0 Size=100,100\n", ""},
     {"NotText", std::string("\x01\x02[Window]\xff\xfe[\n]]]=\0\n[Docking][Data]\n  \xff DockNode\n", 36), ""},
     // Trees that Dear ImGui could not have written, and aborts or crashes on.
-    {"ANodeNamedTwice", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[Docking][Data]\n" +
-                            kDockSpace + " Split=X\n"
-                            "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
-                            "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720 CentralNode=1\n"
-                            "[Docking][Data]\n" + kDockSpace + " CentralNode=1\n",
-     "named twice"},
+    {"ANodeNamedTwice", aNodeNamedTwice(), "named twice"},
     {"CutShortBeforeTheSecondHalf", "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n"
                                     "[Docking][Data]\n" + kDockSpace + " Split=X\n"
                                     "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720",

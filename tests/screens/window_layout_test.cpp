@@ -29,11 +29,7 @@ namespace fs = std::filesystem;
 // The game's own file: a damaged tree is reported in red and goes, and the windows docked in it
 // float at the places the layout kept for them; the file stays as it was until the game writes it.
 TEST_F(WindowLayoutTest, TheGameSaysWhatWasWrongWithItsLayoutFileAndTheWindowsFloat) {
-  const std::string damaged = "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[Docking][Data]\n" + kDockSpace +
-                                " Split=X\n"
-                                "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
-                                "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720 CentralNode=1\n"
-                                "[Docking][Data]\n" + kDockSpace + " CentralNode=1\n";
+  const std::string damaged = aNodeNamedTwice();
   {
     std::ofstream("imgui.ini", std::ios::binary) << damaged;
   }
@@ -268,12 +264,12 @@ const StoppingLayout kStoppingLayouts[] = {
     // The game has no tables; Dear ImGui's table settings overflowed their buffer on this one.
     {"ATableSection", "[Table][0x00000001,2147483647]"},
     // A dock node named twice under another header that Dear ImGui reads as the docked part.
-    {"ANodeNamedTwiceUnderAHeaderHashedAsDocking",
-     "[Window][Stats]\nPos=30,30\nSize=200,200\nDockId=0x00000002,0\n[" + std::string(kTypeHashedAsDocking) +
-         "][Data]\n" + kDockSpace + " Split=X\n"
-         "  DockNode ID=0x00000002 Parent=0x8B93E3BD SizeRef=300,720\n"
-         "  DockNode ID=0x00000003 Parent=0x8B93E3BD SizeRef=1040,720 CentralNode=1\n"
-         "[" + std::string(kTypeHashedAsDocking) + "][Data]\n" + kDockSpace + " CentralNode=1\n"},
+    {"ANodeNamedTwiceUnderAHeaderHashedAsDocking", [] {
+       std::string text = aNodeNamedTwice();
+       for (size_t at = text.find("[Docking]"); at != std::string::npos; at = text.find("[Docking]", at))
+         text.replace(at, 9, "[" + std::string(kTypeHashedAsDocking) + "]");
+       return text;
+     }()},
 };
 
 class StoppingLayoutTest : public WindowLayoutTest, public ::testing::WithParamInterface<StoppingLayout> {};
