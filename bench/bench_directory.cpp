@@ -7,7 +7,7 @@
 
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,6 @@
 #include "game/data/tile_loader.h"
 #include "game/rules/creatures.h"
 #include "game/rules/world.h"
-#include "game/world/chunk_saves.h"
 #include "vestrel/lerp_stack.h"
 #include "vestrel/vestrel.h"
 

@@ -10,7 +10,7 @@
 #include "game/data/item.h"
 #include "game/data/tile.h"
 #include "game/screens/window_layout.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "tests/screens/headless_imgui.h"
 #include "vestrel/vestrel.h"
 

@@ -16,7 +16,7 @@
 #include "game/data/tile_loader.h"
 #include "game/rules/world.h"
 #include "game/save_game.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 
 namespace fs = std::filesystem;
 

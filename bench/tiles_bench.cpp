@@ -15,7 +15,6 @@
 #include "game/data/tile_loader.h"
 #include "game/rules/mob.h"
 #include "game/rules/world.h"
-#include "game/world/chunk_saves.h"
 #include "vestrel/vestrel.h"
 
 namespace fs = std::filesystem;

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "bench/bench_directory.h"
-#include "game/world/chunk.h"
-#include "game/world/chunk_file.h"
-#include "game/world/chunk_manager.h"
-#include "game/world/chunk_saves.h"
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
 #include "game/rules/world.h"
+#include "game/world/chunk.h"
+#include "game/world/chunk_file.h"
+#include "game/world/chunk_manager.h"
+#include "game/world/save_queue.h"
 #include "game/world/world_generation.h"
 
 namespace fs = std::filesystem;

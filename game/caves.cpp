@@ -6,7 +6,7 @@
 #include "game/screens/settings_window.h"
 #include "game/screens/title_screen.h"
 #include "game/screens/window_layout.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "game/world/unwritten_chunks.h"
 #include "vestrel/vestrel.h"
 

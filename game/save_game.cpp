@@ -18,7 +18,7 @@
 #include "game/rules/saved_item.h"
 #include "game/rules/world.h"
 #include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "game/world/saved_world.h"
 #include "game/world/unwritten_chunks.h"
 #include "vestrel/audio.h"

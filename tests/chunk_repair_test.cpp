@@ -16,7 +16,7 @@
 
 #include "game/screens/title_screen.h"
 #include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "game/world/saved_world.h"
 #include "tests/caves_fixture.h"
 #include "tests/world/world_test_support.h"

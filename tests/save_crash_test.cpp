@@ -17,7 +17,7 @@
 #include "game/data/atomic_file.h"
 #include "game/rules/world.h"
 #include "game/save_game.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "game/world/saved_world.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/log.h"

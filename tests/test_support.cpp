@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "game/rules/dice.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "game/world/unwritten_chunks.h"
 #include "vestrel/log.h"
 

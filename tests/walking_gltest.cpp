@@ -19,7 +19,7 @@
 #include "game/caves.h"
 #include "game/rules/creatures.h"
 #include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "tests/test_support.h"
 #include "vestrel/vestrel.h"
 

@@ -7,7 +7,7 @@
 #include "game/data/data_loading.h"
 #include "game/rules/world.h"
 #include "game/save_game.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 
 namespace caves_test {
 

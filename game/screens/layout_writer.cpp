@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "game/data/atomic_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "vestrel/vestrel.h"
 
 LayoutWriter::LayoutWriter()

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "game/data/atomic_file.h"
+#include "game/data/item.h"
 #include "game/data/kept_aside.h"
 #include "game/world/chunk.h"
-#include "game/world/chunk_saves.h"
-#include "game/data/item.h"
+#include "game/world/save_queue.h"
 #include "game/world/world_generation.h"
 #include "vestrel/log.h"
 

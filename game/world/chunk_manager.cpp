@@ -7,6 +7,7 @@
 
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "game/world/unwritten_chunks.h"
 #include "vestrel/vestrel.h"
 

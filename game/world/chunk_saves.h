@@ -1,16 +1,9 @@
 #pragma once
-#include <functional>
 #include <memory>
-#include <vector>
-
-#include "game/world/geometry.h"
 
 struct Chunk;
 
-// Chunk files are written on a few save threads that last as long as the program: a chunk that
-// leaves the loaded window, and every file of a game save. These calls keep those writes in the
-// order they were started with each other, with everything that reads or removes chunk files, and
-// with the end of the program.
+// A chunk that leaves the loaded window is written on a save thread (see save_queue.h).
 
 // Writes the chunk to its file, then releases the reference (normally the last, so the chunk is
 // destroyed here); a chunk whose file cannot be written is kept among the unwritten chunks
@@ -20,26 +13,3 @@ void saveChunkThread(std::shared_ptr<Chunk> chunk);
 // Hands the chunk to a save thread, which runs saveChunkThread for it; writes it on the calling
 // thread instead when no save thread can be started.
 void startChunkSave(std::shared_ptr<Chunk> chunk);
-
-// Which earlier writes a write started with startOrderedWrite comes after.
-enum class WriteOrder {
-  AfterWritesOfItsChunks,  // every earlier write of one of its chunk positions
-  AfterEveryWrite,         // every earlier write, whatever it writes
-};
-
-// Runs `write`, which writes the chunk files of `chunks` (and perhaps other files), on a save
-// thread once the earlier writes that `order` names have finished; on the calling thread, after
-// them, when no thread can be started. A later write of one of those chunks, waitForChunkSave of
-// one of them and waitForPendingSaves wait for it. `write` must not throw.
-void startOrderedWrite(std::vector<Position> chunks, WriteOrder order, std::function<void()> write);
-
-// Returns once no write of the chunk at `position` is pending or running, so its file is complete.
-void waitForChunkSave(Position position);
-
-// Returns once every started write has finished. Call before the program ends.
-void waitForPendingSaves();
-
-// Returns once every started write has finished and the save threads have ended; the next write
-// starts them anew. Call it where no other thread starts a write. The end of the program does
-// this; a process about to fork may do it too, so that the child is forked from one thread alone.
-void endSaveThreads();

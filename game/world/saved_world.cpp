@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "game/data/atomic_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "vestrel/log.h"
 
 bool deleteSaveDocument() {

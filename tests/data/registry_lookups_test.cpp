@@ -12,7 +12,7 @@
 #include "game/rules/world.h"
 #include "game/screens/map_colors.h"
 #include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/vestrel.h"
 

@@ -16,15 +16,15 @@
 #include "game/rules/block_actions.h"
 #include "game/rules/dice.h"
 #include "game/rules/world.h"
-#include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
-#include "game/world/saved_world.h"
 #include "game/screens/window_layout.h"
+#include "game/world/chunk_file.h"
+#include "game/world/save_queue.h"
+#include "game/world/saved_world.h"
 #include "tests/screens/full_screen_state.h"
 #include "tests/screens/headless_imgui.h"
 #include "tests/test_support.h"
-#include "vestrel/vestrel.h"
 #include "vestrel/log.h"
+#include "vestrel/vestrel.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "game/rules/world.h"
 #include "game/save_game.h"
 #include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "game/world/saved_world.h"
 #include "tests/screens/docking_fixture.h"
 #include "tests/screens/full_screen_state.h"

@@ -11,7 +11,7 @@
 #include "game/rules/mob.h"
 #include "game/rules/world.h"
 #include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "tests/test_support.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/vestrel.h"

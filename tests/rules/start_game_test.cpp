@@ -5,7 +5,7 @@
 #include "game/rules/dice.h"
 #include "game/rules/world.h"
 #include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/audio_output.h"
 #include "vestrel/vestrel.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/screens/map_generator.h"
 #include "game/screens/settings_window.h"
 #include "game/screens/title_screen.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace {

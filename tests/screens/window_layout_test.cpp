@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "tests/screens/docking_fixture.h"
 #include "tests/screens/layout_fixture.h"
 

@@ -16,6 +16,7 @@
 #include "game/world/chunk.h"
 #include "game/world/chunk_manager.h"
 #include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "game/world/saved_world.h"
 #include "game/world/world_generation.h"
 #include "tests/world/world_test_support.h"

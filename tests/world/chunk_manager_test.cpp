@@ -9,10 +9,10 @@
 #include <functional>
 #include <map>
 
-#include "game/world/chunk_file.h"
-#include "game/world/chunk_saves.h"
 #include "game/rules/creatures.h"
 #include "game/rules/world.h"
+#include "game/world/chunk_file.h"
+#include "game/world/save_queue.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/vestrel.h"
 

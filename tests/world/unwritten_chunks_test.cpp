@@ -13,7 +13,7 @@
 #include "game/screens/title_screen.h"
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_manager.h"
-#include "game/world/chunk_saves.h"
+#include "game/world/save_queue.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/log.h"
 

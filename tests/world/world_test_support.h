@@ -16,8 +16,8 @@
 #include "game/world/chunk.h"
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_manager.h"
-#include "game/world/chunk_saves.h"
 #include "game/world/geometry.h"
+#include "game/world/save_queue.h"
 
 // Positions print as (x, y) in test failures.
 inline void PrintTo(const Position& position, std::ostream* out) {
