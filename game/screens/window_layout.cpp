@@ -71,7 +71,9 @@ void loadWindowLayout() {
                      "): the windows docked in it float instead.",
                  vestrel::kRed, -1);
   handToDearImGui(layout);
-  layoutWriter().aim(file.writePath, file.writable);
+  // The first-run layout names the game's windows: without it every window would go from the
+  // layout written, so the player's file stays as it is.
+  layoutWriter().aim(file.writePath, file.writable && !firstRunText().empty());
 }
 
 void writeWindowLayoutWhenAsked() {

@@ -24,7 +24,8 @@ void handToDearImGui(const UsableLayout& layout);
 
 // Reads "imgui.ini" (the first-run layout when there is none) into the current Dear ImGui context
 // and turns Dear ImGui's own reading and writing of the file off. A damaged tree is said in red and
-// its windows float.
+// its windows float. Without a first-run layout to name the game's windows, the file is not
+// written this run.
 void loadWindowLayout();
 
 // Once a frame, before any window is declared: when Dear ImGui asks for its layout to be written,

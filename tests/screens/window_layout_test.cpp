@@ -148,6 +148,20 @@ TEST_F(WindowLayoutTest, AFirstRunUsesTheFirstRunLayout) {
   EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
 }
 
+// The first-run layout names the game's windows: without it, the player's file is never replaced
+// by a layout that lost them.
+TEST_F(WindowLayoutTest, WithoutTheFirstRunLayoutThePlayersFileStays) {
+  const std::string mine = "[Window][Stats]\nPos=40,44\nSize=200,210\nCollapsed=0\n";
+  std::ofstream("imgui.ini") << mine;
+  fs::remove("res/default_imgui.ini");
+  loadWindowLayout();
+  EXPECT_EQ(caves_test::countLogged("Could not read the first-run layout res/default_imgui.ini"), 1);
+  playFrames(2);
+  saveWindowLayout();
+  waitForPendingSaves();
+  EXPECT_EQ(caves_test::readFile("imgui.ini"), mine);
+}
+
 // A link to a layout file is read through, and written through: the link stays a link.
 TEST_F(WindowLayoutTest, ALinkToALayoutFileIsReadAndWrittenThrough) {
   fs::create_directory("layouts");
