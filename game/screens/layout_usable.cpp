@@ -17,6 +17,7 @@ constexpr int kSplitterSize = 2;
 int& along(LayoutPoint& point, SplitAxis axis) { return axis == SplitAxis::X ? point.x : point.y; }
 int along(const LayoutPoint& point, SplitAxis axis) { return axis == SplitAxis::X ? point.x : point.y; }
 int& across(LayoutPoint& point, SplitAxis axis) { return axis == SplitAxis::X ? point.y : point.x; }
+int across(const LayoutPoint& point, SplitAxis axis) { return axis == SplitAxis::X ? point.y : point.x; }
 
 // Every window floats, where the layout last had it floating.
 void undockAll(WindowLayout& layout) {
@@ -173,8 +174,7 @@ class NodeSizes {
     const LayoutPoint second = leastSize(halves[1]);
     LayoutPoint least;
     along(least, node.split) = along(first, node.split) + kSplitterSize + along(second, node.split);
-    across(least, node.split) = std::max(node.split == SplitAxis::X ? first.y : first.x,
-                                         node.split == SplitAxis::X ? second.y : second.x);
+    across(least, node.split) = std::max(across(first, node.split), across(second, node.split));
     return least;
   }
 
@@ -195,31 +195,31 @@ class NodeSizes {
     const std::vector<unsigned>& halves = tree.halvesOf(id);
     LayoutNode& first = *byId.at(halves[0]);
     LayoutNode& second = *byId.at(halves[1]);
-    const int room0 = std::max(along(size, axis) - kSplitterSize, 0);
-    const float avail = static_cast<float>(room0);
+    const int roomAlong = std::max(along(size, axis) - kSplitterSize, 0);
+    const float avail = static_cast<float>(roomAlong);
     const float leastEach = std::floor(std::min(avail, static_cast<float>(along(room.leastNodeSize, axis)) * 2.0f) * 0.5f);
     const float ref0 = static_cast<float>(along(first.sizeRef, axis));
     const float ref1 = static_cast<float>(along(second.sizeRef, axis));
-    float size0 = 0;
+    float shared0 = 0;  // what Dear ImGui gives the first half
     if (ref0 != 0 && holdsTheCentralNode(second.id)) {
-      size0 = std::min(avail - leastEach, ref0);
+      shared0 = std::min(avail - leastEach, ref0);
     } else if (ref1 != 0 && holdsTheCentralNode(first.id)) {
-      size0 = avail - std::min(avail - leastEach, ref1);
+      shared0 = avail - std::min(avail - leastEach, ref1);
     } else {
       const float ratio = ref0 / (ref0 + ref1);
-      size0 = std::max(leastEach, std::floor(avail * ratio + 0.5f));
+      shared0 = std::max(leastEach, std::floor(avail * ratio + 0.5f));
     }
     const int least0 = along(leastSize(first.id), axis);
     const int least1 = along(leastSize(second.id), axis);
-    const int given0 = std::clamp(static_cast<int>(size0), least0, std::max(least0, room0 - least1));
-    LayoutPoint size0Point = size;
-    LayoutPoint size1Point = size;
-    along(size0Point, axis) = given0;
-    along(size1Point, axis) = room0 - given0;
-    first.sizeRef = size0Point;
-    second.sizeRef = size1Point;
-    share(first.id, size0Point);
-    share(second.id, size1Point);
+    const int given0 = std::clamp(static_cast<int>(shared0), least0, std::max(least0, roomAlong - least1));
+    LayoutPoint firstSize = size;
+    LayoutPoint secondSize = size;
+    along(firstSize, axis) = given0;
+    along(secondSize, axis) = roomAlong - given0;
+    first.sizeRef = firstSize;
+    second.sizeRef = secondSize;
+    share(first.id, firstSize);
+    share(second.id, secondSize);
   }
 
   WindowLayout& layout;
