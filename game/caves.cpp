@@ -1,6 +1,12 @@
 #include "game/caves.h"
 
+#include <future>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/data/data_loading.h"
+#include "game/data/file_list.h"
 #include "game/screens/game_screen.h"
 #include "game/screens/map_generator.h"
 #include "game/screens/settings_window.h"
@@ -27,13 +33,16 @@ void bringKeyWindowsToFront(const Caves& caves, GameState drawn) {
     if (open) ImGui::SetWindowFocus(name);
 }
 
-// The chunks kept because their files could not be written have a last try, once no save is
-// writing any more; those that still fail end with the program, and the last line says which.
-void writeKeptChunksOnceMore() {
+// The last line of a run that could not put everything on disk names what the next "Continue
+// Game" will not have: the files (the document, chunks) that `behind` names, and the chunks kept
+// because their files could not be written whose last try, once no save is writing any more,
+// fails too. Those end with the program.
+void sayWhatIsLost(std::vector<std::string> behind) {
   writeUnwrittenChunks(unwrittenChunkPositions());
-  const std::string lost = unwrittenChunkFiles();
-  if (!lost.empty()) vestrel::log("Lost: " + lost + " could not be written before the game ended.", vestrel::kRed, -1);
+  for (std::string& file : unwrittenChunksNotOnDisk()) behind.push_back(std::move(file));
   forgetUnwrittenChunks();
+  if (!behind.empty())
+    vestrel::log("Lost: " + listedFiles(behind) + " could not be written before the game ended.", vestrel::kRed, -1);
 }
 
 }  // namespace
@@ -106,12 +115,17 @@ void Caves::setInterfaceDefaults() {
 }
 
 void Caves::shutdown() {
-  if (gameState == GameState::Playing) saveGame();
+  std::future<bool> saved;
+  if (gameState == GameState::Playing) saved = saveGame();
   saveWindowLayout();
   // The save, the layout and every chunk still on its way to its file are on disk before the
   // program ends.
   waitForPendingSaves();
-  writeKeptChunksOnceMore();
+  // A save that failed may have left the document and loaded chunks as they were on disk before;
+  // nothing changes the world any more, so what is on disk is compared with it.
+  std::vector<std::string> behind;
+  if (saved.valid() && !saved.get()) behind = filesBehindTheGame(world, savedSettings());
+  sayWhatIsLost(std::move(behind));
 }
 
 void Caves::update() { applyFrame(vestrel::getKeyDown); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "game/rules/world.h"
+#include "game/save_game.h"
 #include "vestrel/app.h"
 #include "vestrel/graphics/game_object.h"
 #include "vestrel/graphics/scene.h"
@@ -49,8 +51,8 @@ class Caves final : public vestrel::App {
 
   // Saves "dat/eid/save.eid" and the loaded surface chunks' files: takes them in this frame and
   // writes them on a save thread, with the chunks kept unwritten, and logs "Save complete" when
-  // they are all on disk.
-  void saveGame();
+  // they are all on disk (saveWorld). The result becomes true once the game is saved.
+  std::future<bool> saveGame();
   // Starts the game saved in "dat/eid/save.eid"; the title stays when it cannot be read.
   void continueGame();
 
@@ -110,6 +112,8 @@ class Caves final : public vestrel::App {
   float creationColor[3] = {1.0f, 0.1f, 0.55f};
 
  private:
+  // The settings that a save keeps, as they are now.
+  SavedSettings savedSettings() const;
   void setInterfaceDefaults();
   void applyPlayingKeys(const std::function<bool(int)>& consoleKeyDown,
                         const std::function<bool(int)>& keyDown);

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "game/caves.h"
 #include "vestrel/vestrel.h"
 
@@ -6,6 +8,6 @@ int main() {
   // Made once and never destroyed: the engine may still refer to it while the process ends.
   static Caves* caves = new Caves();
   engine.apps = {caves};
-  engine.run();
-  return 0;
+  // A game that could not run (no display, say) tells whatever started it through its status.
+  return engine.run() ? EXIT_SUCCESS : EXIT_FAILURE;
 }

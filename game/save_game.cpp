@@ -15,6 +15,7 @@
 
 #include "game/caves.h"
 #include "game/data/atomic_file.h"
+#include "game/data/file_list.h"
 #include "game/rules/saved_item.h"
 #include "game/rules/world.h"
 #include "game/world/chunk_file.h"
@@ -168,9 +169,10 @@ std::string fixedPoint(double value) {
 struct SaveSnapshot {
   std::string document;
   std::vector<std::pair<Position, std::string>> chunkFiles;  // in ascending order of position
-  // The chunks kept unwritten at the click: out of the window, unchanged since they left it, and
-  // written from memory by the save thread.
-  std::vector<Position> unwrittenChunks;
+  // The chunks out of the window at the click whose state then may be in memory alone: those kept
+  // unwritten, and those whose write was under way (it may yet fail and keep its chunk). Unchanged
+  // since they left the window; the save thread writes from memory each one kept by its turn.
+  std::vector<Position> fromMemory;
 };
 
 // The buffers of finished saves, kept for the next one. Encoding into memory that is already in
@@ -213,7 +215,12 @@ SaveSnapshot takeSnapshot(const World& world, const SavedSettings& settings) {
     encodeChunkFile(*chunk, bytes);
     snapshot.chunkFiles.emplace_back(position, std::move(bytes));
   }
-  snapshot.unwrittenChunks = unwrittenChunkPositions();
+  std::set<Position> fromMemory;
+  for (Position position : unwrittenChunkPositions()) fromMemory.insert(position);
+  // Besides chunks that left the window, an earlier save may be writing loaded ones.
+  for (Position position : chunksBeingWritten())
+    if (world.map.surfaceChunks.count(position) == 0) fromMemory.insert(position);
+  snapshot.fromMemory.assign(fromMemory.begin(), fromMemory.end());
   return snapshot;
 }
 
@@ -256,14 +263,14 @@ bool writeSnapshot(const SaveSnapshot& snapshot, std::chrono::steady_clock::time
   vestrel::log("Now saving...", vestrel::kGrey, -1);
   // The kept chunks go before the document, as every chunk file does; each is tried on its own, so
   // one that fails again holds back neither the others nor the rest of the save.
-  writeUnwrittenChunks(snapshot.unwrittenChunks);
+  writeUnwrittenChunks(snapshot.fromMemory);
   const std::string failed = firstFailedWrite(snapshot);
   if (!failed.empty()) vestrel::log("Save failed: " + failed + " could not be written.", vestrel::kRed, 176);
   // Those still kept include any chunk that left the window after the click and could not be
   // written either: the game is not all on disk while one is.
-  const std::string unwritten = unwrittenChunkFiles();
+  const std::vector<std::string> unwritten = unwrittenChunkFiles();
   if (!unwritten.empty())
-    vestrel::log("Still unwritten: " + unwritten + "; kept in memory and tried again at the next save.",
+    vestrel::log("Still unwritten: " + listedFiles(unwritten) + "; kept in memory and tried again at the next save.",
                  vestrel::kRed, 176);
   if (!failed.empty() || !unwritten.empty()) return false;
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -280,8 +287,9 @@ std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
   std::future<bool> complete = completion->get_future();
   std::vector<Position> chunks;
   for (const auto& [position, bytes] : snapshot->chunkFiles) chunks.push_back(position);
-  // The kept chunks are this save's chunks too: their positions entering the window wait for it.
-  chunks.insert(chunks.end(), snapshot->unwrittenChunks.begin(), snapshot->unwrittenChunks.end());
+  // The chunks it may write from memory are this save's chunks too: their positions entering the
+  // window wait for it, so none is taken back before the save has tried it.
+  chunks.insert(chunks.end(), snapshot->fromMemory.begin(), snapshot->fromMemory.end());
   // After every earlier write: an earlier save may still be writing, and a chunk that left the
   // window may still be on its way to its file, which this save's document goes with as well.
   startOrderedWrite(std::move(chunks), WriteOrder::AfterEveryWrite,
@@ -291,6 +299,15 @@ std::future<bool> saveWorld(const World& world, const SavedSettings& settings) {
                       completion->set_value(saved);
                     });
   return complete;
+}
+
+std::vector<std::string> filesBehindTheGame(const World& world, const SavedSettings& settings) {
+  std::vector<std::string> behind;
+  if (!fileHolds(kSaveDocumentPath, serialize(buildSaveDocument(world, settings))))
+    behind.push_back(kSaveDocumentPath);
+  for (const auto& [position, chunk] : world.map.surfaceChunks)
+    if (!chunkFileHolds(*chunk)) behind.push_back(chunkFilePath(position));
+  return behind;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -528,7 +545,9 @@ void startSavedGame(World& world, const SavedGame& saved) {
 // ---------------------------------------------------------------------------------------------
 // The application's save and continue
 
-void Caves::saveGame() { saveWorld(world, {ySep, xDist, yDist, sfxSound, musicSound}); }
+SavedSettings Caves::savedSettings() const { return {ySep, xDist, yDist, sfxSound, musicSound}; }
+
+std::future<bool> Caves::saveGame() { return saveWorld(world, savedSettings()); }
 
 void Caves::continueGame() {
   // A save still being written (from the settings of the title screen) is read once complete.

@@ -31,15 +31,24 @@ struct SavedSettings {
 EidWriter buildSaveDocument(const World& world, const SavedSettings& settings);
 
 // Saves the game. In the calling frame it takes the document's text, the bytes of every loaded
-// surface chunk's file and the positions of the chunks kept unwritten; a save thread then writes
-// them, after every write started before (an earlier save, a chunk that left the window): the
-// kept chunks first (each one written is forgotten), then the loaded chunks' files and the
-// document last, each file replaced whole or not at all and flushed to disk. The save thread logs
-// "Now saving..." as it begins, and "Save complete in ...ms." (counted from the call) only when
-// every write succeeded and no chunk is still kept unwritten. Otherwise it logs a red line naming
-// the file that failed (the document is then not written), and one naming the files of the chunks
-// still kept. The result becomes true once the game is saved, false when it was not.
+// surface chunk's file, and the positions of the chunks out of the window that may be in memory
+// alone: those kept unwritten and those whose write is under way. A save thread then writes them,
+// after every write started before (an earlier save, a chunk that left the window): the chunks
+// kept unwritten by then first, from memory (each one written is forgotten), then the loaded
+// chunks' files and the document last, each file replaced whole or not at all and flushed to disk.
+// Those positions entering the window wait for the save, so each is tried before it comes back.
+// The save thread logs "Now saving..." as it begins, and "Save complete in ...ms." (counted from
+// the call) only when every write succeeded and no chunk is still kept unwritten. Otherwise it logs
+// a red line naming the file that failed (the document is then not written), and one naming the
+// files of the chunks still kept (ten at most, then how many more). The result becomes true once
+// the game is saved, false when it was not.
 std::future<bool> saveWorld(const World& world, const SavedSettings& settings);
+
+// The files that do not hold the game as it is in memory, so that "Continue Game" would not have
+// it: "dat/eid/save.eid" when its bytes are not those of the world's document, then each loaded
+// surface chunk's file that does not hold that chunk (chunkFileHolds), in ascending order of
+// position. Read with no save running: for the end of a run whose save failed.
+std::vector<std::string> filesBehindTheGame(const World& world, const SavedSettings& settings);
 
 // ---------------------------------------------------------------------------------------------
 // Continuing

@@ -10,7 +10,10 @@
 #include "game/world/unwritten_chunks.h"
 #include "vestrel/log.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -83,6 +86,31 @@ bool setImmutable(const std::string& path, bool immutable) {
   done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
   ::close(descriptor);
   return done;
+}
+
+namespace {
+
+// Filled before the alarm is set and only read by its handler, which may call nothing but
+// async-signal-safe functions.
+char hangMessage[512];
+
+void reportHang(int) {
+  const ssize_t ignored = ::write(STDERR_FILENO, hangMessage, std::strlen(hangMessage));
+  (void)ignored;
+  ::_exit(1);
+}
+
+}  // namespace
+
+HangGuard::HangGuard(unsigned seconds, const std::string& what) {
+  std::snprintf(hangMessage, sizeof hangMessage, "\nHUNG: %s (not done after %u s)\n", what.c_str(), seconds);
+  std::signal(SIGALRM, reportHang);
+  ::alarm(seconds);
+}
+
+HangGuard::~HangGuard() {
+  ::alarm(0);
+  std::signal(SIGALRM, SIG_DFL);
 }
 
 ScriptedRolls::ScriptedRolls(const std::vector<int32_t>& values) {

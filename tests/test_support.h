@@ -42,6 +42,19 @@ std::string readFile(const std::filesystem::path& path);
 // rights do not allow it.
 bool setImmutable(const std::string& path, bool immutable);
 
+// Ends the test process, with a line on standard error naming what hung, when the scope has not
+// been left `seconds` after it was entered: a step that faulty code would wait on forever (opening
+// a FIFO for writing, say) then fails its test rather than stalling the whole suite. The bound is
+// far above what the step takes, so no pass or failure depends on the machine's speed. One at a
+// time (it holds the process's only alarm).
+class HangGuard {
+ public:
+  HangGuard(unsigned seconds, const std::string& what);
+  ~HangGuard();
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
+
 // Scripts the next random draws of the rules for one scope; the queue is emptied when it ends, so
 // a test that leaves draws unused does not pass them on to the next.
 class ScriptedRolls {

@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,21 +26,38 @@ bool writeAll(int descriptor, const std::string& bytes) {
   return true;
 }
 
-// Writes and flushes the bytes to a new file; the file is closed in every case.
-bool writeAndSync(const std::string& path, const std::string& bytes, std::string& error) {
-  int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) {
-    error = "cannot create " + path + ": " + lastError();
-    return false;
+// Creates a new file at the first free temporary name beside `path`: a name where anything stands
+// already (a file, a folder, a FIFO, a link, wherever it leads) is passed over for the next
+// number, and what stands there is never opened, followed or waited on. Several writes of one
+// path at once each get a name of their own. The descriptor, or -1 with the reason in `error`.
+int createTemporaryFile(const std::string& path, std::string& temporary, std::string& error) {
+  for (int n = 0; n < kMostTemporaryNames;) {
+    temporary = path + ".tmp" + std::to_string(n);
+    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor >= 0) return descriptor;
+    if (errno == EEXIST) {
+      ++n;
+    } else if (errno != EINTR) {
+      error = "cannot create " + temporary + ": " + lastError();
+      return -1;
+    }
   }
+  error = "cannot create a temporary file for " + path + ": " + path + ".tmp0 to " + path + ".tmp" +
+          std::to_string(kMostTemporaryNames - 1) + " are all taken";
+  return -1;
+}
+
+// Writes and flushes the bytes to the new file; the file is closed in every case.
+bool writeAndSync(int descriptor, const std::string& temporary, const std::string& bytes,
+                  std::string& error) {
   bool written = writeAll(descriptor, bytes);
-  if (!written) error = "cannot write " + path + ": " + lastError();
+  if (!written) error = "cannot write " + temporary + ": " + lastError();
   if (written && ::fsync(descriptor) != 0) {
-    error = "cannot flush " + path + ": " + lastError();
+    error = "cannot flush " + temporary + ": " + lastError();
     written = false;
   }
   if (::close(descriptor) != 0 && written) {
-    error = "cannot close " + path + ": " + lastError();
+    error = "cannot close " + temporary + ": " + lastError();
     written = false;
   }
   return written;
@@ -67,10 +82,12 @@ bool flushFolder(const std::string& folder, std::string& error) {
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          bool flushTheFolder) {
-  static std::atomic<uint64_t> nextTemporary{0};
-  const std::string temporary = path + ".tmp" + std::to_string(nextTemporary++);
+  std::string temporary;
+  const int descriptor = createTemporaryFile(path, temporary, error);
+  if (descriptor < 0) return false;
+  // From here on the temporary name is this write's own file, so removing it removes nothing else.
   std::error_code ignored;
-  if (!writeAndSync(temporary, bytes, error)) {
+  if (!writeAndSync(descriptor, temporary, bytes, error)) {
     std::filesystem::remove(temporary, ignored);
     return false;
   }

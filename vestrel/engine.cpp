@@ -45,18 +45,19 @@ Engine::Engine() {
   camera->height = height;
 }
 
-void Engine::run() {
-  if (currentApp) return;
+bool Engine::run() {
+  if (currentApp) return false;
   if (apps.empty() || !apps.front()) {
     log("There is no application to run.", kRed, -1);
-    return;
+    return false;
   }
   currentApp = apps.front();
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   std::signal(SIGINT, requestClose);
   std::signal(SIGTERM, requestClose);
 
-  if (startWindow()) {
+  const bool started = startWindow();
+  if (started) {
     currentApp->init();
     int audioResult = audio->start();
     log(audioResult, kRed, 40);
@@ -68,6 +69,7 @@ void Engine::run() {
     log("The window or its OpenGL context could not be created; nothing was run.", kRed, -1);
   }
   finishRun();
+  return started;
 }
 
 bool Engine::startWindow() {

@@ -24,8 +24,10 @@ class Engine {
  public:
   static Engine& instance();
 
-  // The whole run: start-up, frames until the window closes, shutdown and "output_log.txt".
-  void run();
+  // The whole run: start-up, frames until the window closes, shutdown and "output_log.txt". True
+  // when the application ran; false when it could not: there was none, its window or OpenGL
+  // context could not be created, or a run was already going (which is left as it was).
+  bool run();
   // The first half of a frame: clear, timing, lerp stack, mouse look, the application's update.
   void update();
 

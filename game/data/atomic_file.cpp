@@ -1,6 +1,8 @@
 #include "game/data/atomic_file.h"
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +18,18 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
   return vestrel::writeFileAtomically(path, bytes, error, flushTheFolder);
 }
 
+bool fileHolds(const std::string& path, const std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::string held;
+  // One byte more than expected, so that a longer file does not compare equal.
+  held.resize(bytes.size() + 1);
+  file.read(held.data(), static_cast<std::streamsize>(held.size()));
+  if (file.bad()) return false;
+  held.resize(static_cast<size_t>(file.gcount()));
+  return held == bytes;
+}
+
 bool isTemporaryFileName(const std::string& fileName) {
   const std::string marker = ".tmp";
   size_t at = fileName.rfind(marker);
@@ -25,13 +39,17 @@ bool isTemporaryFileName(const std::string& fileName) {
   return true;
 }
 
+bool isUnfinishedWrite(const fs::directory_entry& entry) {
+  std::error_code statusError;
+  return fs::is_regular_file(entry.symlink_status(statusError)) &&
+         isTemporaryFileName(entry.path().filename().string());
+}
+
 void removeTemporaryFiles(const std::string& folder) {
   std::error_code error;
   std::vector<fs::path> unfinished;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    std::error_code statusError;
-    if (entry->is_regular_file(statusError) && isTemporaryFileName(entry->path().filename().string()))
-      unfinished.push_back(entry->path());
+    if (isUnfinishedWrite(*entry)) unfinished.push_back(entry->path());
   }
   for (const fs::path& path : unfinished) {
     std::error_code removeError;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "vestrel/atomic_file.h"
@@ -16,9 +17,18 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 
 using vestrel::flushFolder;
 
+// Whether the file at `path` holds exactly `bytes`, so that writing them would change nothing;
+// false when it cannot be read.
+bool fileHolds(const std::string& path, const std::string& bytes);
+
 // True for a name that writeFileAtomically gives its temporary files: it ends in ".tmp" and digits.
 bool isTemporaryFileName(const std::string& fileName);
 
-// Removes every temporary file of writeFileAtomically from the folder (not its subfolders): what a
-// write cut short by a kill left behind. A missing folder is no error.
+// True for what a write of writeFileAtomically cut short by a kill leaves: a regular file itself
+// (not a link, wherever it leads) under a temporary name. Anything else at such a name was put
+// there by someone else, and writes pass over it.
+bool isUnfinishedWrite(const std::filesystem::directory_entry& entry);
+
+// Removes every unfinished write (isUnfinishedWrite) from the folder, not its subfolders. A
+// missing folder is no error.
 void removeTemporaryFiles(const std::string& folder);

@@ -119,9 +119,7 @@ void removeUnfinishedLayouts(const std::string& layoutPath) {
   std::error_code error;
   std::vector<fs::path> unfinished;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    std::error_code statusError;
-    if (name.rfind(prefix, 0) == 0 && isTemporaryFileName(name) && entry->is_regular_file(statusError))
+    if (entry->path().filename().string().rfind(prefix, 0) == 0 && isUnfinishedWrite(*entry))
       unfinished.push_back(entry->path());
   }
   for (const fs::path& each : unfinished) fs::remove(each, error);

@@ -339,6 +339,14 @@ bool writeChunkFile(Position chunk, const std::string& bytes, bool flushTheFolde
   return false;
 }
 
+bool chunkFileHolds(const Chunk& chunk) {
+  const std::optional<std::string> path = existingChunkFile({chunk.x, chunk.y});
+  if (!path) return false;
+  std::string bytes;
+  encodeChunkFile(chunk, bytes);
+  return fileHolds(*path, bytes);
+}
+
 bool Chunk::saveToFile(bool flushTheFolder) const {
   std::string error;
   if (writeChunkFile(*this, error, flushTheFolder)) return true;

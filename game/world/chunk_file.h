@@ -84,6 +84,10 @@ void encodeChunkFile(const Chunk& chunk, std::string& bytes);
 // flushes the folder.
 bool writeChunkFile(Position chunk, const std::string& bytes, bool flushTheFolder = true);
 
+// Whether the file that a read of the chunk's position finds (existingChunkFile) holds the
+// chunk's bytes exactly, so that nothing of it would be lost if the program ended now.
+bool chunkFileHolds(const Chunk& chunk);
+
 // The folder that holds the chunk files.
 inline constexpr const char* kChunkFolder = "dat/map";
 

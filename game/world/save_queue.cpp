@@ -55,6 +55,13 @@ class SaveQueue {
     finished.wait(lock, [&] { return pending.find(position) == pending.end(); });
   }
 
+  std::vector<Position> chunksWritten() {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<Position> positions;
+    for (const auto& [position, writes] : pending) positions.push_back(position);
+    return positions;
+  }
+
   void waitForAll() {
     std::unique_lock<std::mutex> lock(mutex);
     finished.wait(lock, [&] { return jobs.empty(); });
@@ -200,6 +207,8 @@ void startOrderedWrite(std::vector<Position> chunks, WriteOrder order, std::func
 }
 
 void waitForChunkSave(Position position) { saveQueue().waitFor(position); }
+
+std::vector<Position> chunksBeingWritten() { return saveQueue().chunksWritten(); }
 
 void waitForPendingSaves() { saveQueue().waitForAll(); }
 

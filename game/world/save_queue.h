@@ -24,6 +24,10 @@ void startOrderedWrite(std::vector<Position> chunks, WriteOrder order, std::func
 // Returns once no write of the chunk at `position` is pending or running, so its file is complete.
 void waitForChunkSave(Position position);
 
+// The chunk positions that a pending or running write names, in ascending order: a chunk on its
+// way to its file, a save's chunks.
+std::vector<Position> chunksBeingWritten();
+
 // Returns once every started write has finished. Call before the program ends.
 void waitForPendingSaves();
 

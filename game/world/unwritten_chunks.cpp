@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "game/world/chunk.h"
 #include "game/world/chunk_file.h"
@@ -77,8 +79,18 @@ void forgetUnwrittenChunks() {
   // Destroyed here, outside the lock.
 }
 
-std::string unwrittenChunkFiles() {
-  std::string files;
-  for (Position position : unwrittenChunkPositions()) files += (files.empty() ? "" : ", ") + chunkFilePath(position);
+std::vector<std::string> unwrittenChunkFiles() {
+  std::vector<std::string> files;
+  for (Position position : unwrittenChunkPositions()) files.push_back(chunkFilePath(position));
+  return files;
+}
+
+std::vector<std::string> unwrittenChunksNotOnDisk() {
+  std::vector<std::string> files;
+  for (Position position : unwrittenChunkPositions()) {
+    // Compared outside the lock, as a write would be; a kept chunk is changed by no one.
+    const std::shared_ptr<Chunk> chunk = keptAt(position);
+    if (chunk && !chunkFileHolds(*chunk)) files.push_back(chunkFilePath(position));
+  }
   return files;
 }

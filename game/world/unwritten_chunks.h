@@ -31,6 +31,9 @@ void writeUnwrittenChunks(const std::vector<Position>& positions);
 // Forgets every kept chunk, as a new world does with the old one's.
 void forgetUnwrittenChunks();
 
-// The files of the chunks still kept, in ascending order of position, joined by ", ": for the
-// line that names them.
-std::string unwrittenChunkFiles();
+// The files of the chunks still kept, in ascending order of position.
+std::vector<std::string> unwrittenChunkFiles();
+
+// The files of the kept chunks that do not hold them (chunkFileHolds), in ascending order of
+// position: what would be lost with them.
+std::vector<std::string> unwrittenChunksNotOnDisk();

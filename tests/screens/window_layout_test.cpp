@@ -237,6 +237,28 @@ TEST_F(WindowLayoutTest, TheLayoutIsReplacedWholeWhenDearImGuiAsksForAWrite) {
   EXPECT_EQ(caves_test::readFile("the_old_file"), old);
 }
 
+// Only the game's own leftovers beside the layout are cleared at the start: a FIFO or a link at
+// a temporary name is left alone, and the layout's writes pass over those names.
+TEST_F(WindowLayoutTest, AFifoOrALinkAtATemporaryNameOfTheLayoutIsLeftAloneAndPassedOver) {
+  std::ofstream("precious.txt") << "not the game's";
+  ASSERT_EQ(::mkfifo("imgui.ini.tmp0", 0644), 0);
+  fs::create_symlink(fs::absolute("precious.txt"), "imgui.ini.tmp1");
+  std::ofstream("imgui.ini.tmp2") << "[Window][Sta";
+  loadWindowLayout();
+  EXPECT_FALSE(fs::exists("imgui.ini.tmp2"));
+  {
+    caves_test::HangGuard guard(60, "a layout write with a FIFO at imgui.ini.tmp0");
+    playFrames(2);
+    ImGui::GetIO().WantSaveIniSettings = true;
+    playFrames(1);
+    waitForPendingSaves();
+  }
+  EXPECT_NE(caves_test::readFile("imgui.ini").find("[Window][Stats]"), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status("imgui.ini.tmp0")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status("imgui.ini.tmp1")));
+  EXPECT_EQ(caves_test::readFile("precious.txt"), "not the game's");
+}
+
 // A write that fails is said once in red, play goes on, and the last good file stays; once the
 // folder takes files again the next write lands.
 TEST_F(WindowLayoutTest, AFailedWriteIsSaidOnceAndTheLastGoodFileStays) {

@@ -43,9 +43,9 @@ bool logHas(const std::string& text) { return joinedLogHistory().find(text) != s
 
 class EngineRunTest : public caves_test::TempDirTest {
  protected:
-  void run(std::vector<ProbeApp*> apps) {
+  bool run(std::vector<ProbeApp*> apps) {
     engine.apps.assign(apps.begin(), apps.end());
-    engine.run();
+    return engine.run();
   }
 
   vestrel::Engine& engine = vestrel::Engine::instance();
@@ -71,7 +71,7 @@ TEST_F(EngineRunTest, StartsUpRunsFramesInOrderAndShutsDown) {
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
     imguiStarted = ImGui::GetCurrentContext() != nullptr;
   };
-  run({&app});
+  EXPECT_TRUE(run({&app}));
 
   EXPECT_EQ(journal, (std::vector<std::string>{"A properties", "A init", "A update", "A render", "A imgui",
                                                "A update", "A render", "A imgui", "A shutdown"}));
@@ -171,8 +171,8 @@ TEST_F(EngineRunTest, RunDuringARunReturnsAtOnceAndChangesNothing) {
   a.onUpdate = [&](int update) {
     if (update != 1) return;
     size_t calls = journal.size();
-    engine.run();
-    returned = journal.size() == calls && engine.currentApp == &a;
+    const bool ran = engine.run();
+    returned = !ran && journal.size() == calls && engine.currentApp == &a;
   };
   run({&a});
   EXPECT_TRUE(returned);

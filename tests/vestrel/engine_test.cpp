@@ -133,14 +133,16 @@ TEST_F(AddSceneTest, NoSceneIsRefusedAndLogged) {
 
 namespace {
 
-// Without an application to run, nothing is started: no window, no log file.
+// Without an application to run, nothing is started (no window, no log file) and the run says
+// that it did not happen.
 TEST(EngineRunWithoutAppTest, NoApplicationIsLoggedAndNothingStarts) {
   vestrel::Engine& engine = vestrel::Engine::instance();
   for (const std::vector<vestrel::App*>& apps : {std::vector<vestrel::App*>{}, std::vector<vestrel::App*>{nullptr}}) {
     engine.apps = apps;
     testing::internal::CaptureStdout();
-    engine.run();
+    const bool ran = engine.run();
     testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(ran);
     EXPECT_EQ(engine.currentApp, nullptr);
     EXPECT_EQ(engine.window->glfwWindow, nullptr);
     EXPECT_EQ(vestrel::logHistory.back(), "[ Line -1 ]: \033[1;31mThere is no application to run.\033[0m\n");

@@ -11,9 +11,11 @@
 #include "game/rules/world.h"
 #include "game/save_game.h"
 #include "game/screens/title_screen.h"
+#include "game/world/chunk.h"
 #include "game/world/chunk_file.h"
 #include "game/world/chunk_manager.h"
 #include "game/world/save_queue.h"
+#include "game/world/unwritten_chunks.h"
 #include "tests/world/world_test_support.h"
 #include "vestrel/log.h"
 
@@ -61,13 +63,18 @@ class UnwrittenChunksTest : public caves_test::WorldTest {
     for (const auto& [position, chunk] : world.map.surfaceChunks) left.push_back(chunk);
   }
 
-  // The player crosses `chunks` chunks east (west when negative), one crossing at a time, and the
-  // chunks that left the window are handed to their saves, which are then finished.
-  static void walkEast(Map& map, int32_t chunks) {
+  // The player crosses `chunks` chunks east (west when negative), one crossing at a time; the
+  // chunks that left the window are handed to their saves.
+  static void crossEast(Map& map, int32_t chunks) {
     for (int32_t step = 0; step < std::abs(chunks); ++step) {
       map.chunkX += chunks > 0 ? 1 : -1;
       map.updateLoadedChunks();
     }
+  }
+
+  // crossEast, and the saves of the chunks that left the window finished.
+  static void walkEast(Map& map, int32_t chunks) {
+    crossEast(map, chunks);
     waitForPendingSaves();
   }
 
@@ -203,6 +210,118 @@ TEST_F(UnwrittenChunksTest, AKeptChunkReturnsOnlyOnceTheSaveWritingItIsOver) {
   EXPECT_TRUE(saved.get());
   EXPECT_EQ(world.map.surfaceChunks.at(kChanged)->getTile(3, 4)->itemName, "MATCH");
   EXPECT_EQ(itemInFile(world.map, kChanged), "MATCH");
+}
+
+// "Save Game" is clicked while the chunk that left the window is still on its way to its file (the
+// disk is slow), and that write fails after the click. The save covers the chunk as it was at the
+// click: it writes it from memory, and is complete, when its file can be written by then; when it
+// still cannot, the save is not complete and names the file. The player walking back meanwhile gets
+// the chunk only once that save is over, so no save ends complete while the chunk's changes are
+// nowhere on disk.
+TEST_F(UnwrittenChunksTest, ASaveCoversAChunkWhoseWriteWasUnderWayAtTheClick) {
+  for (const bool writableForTheSave : {false, true}) {
+    SCOPED_TRACE(writableForTheSave ? "the file is writable again for the save" : "the file is still unwritable");
+    fs::remove_all("dat/map");
+    World world;
+    playAndDropAMatch(world);
+    if (!block(kChangedFile)) GTEST_SKIP() << "this machine cannot make a file immutable";
+    std::future<bool> saved;
+    size_t from = 0;
+    {
+      caves_test::HeldSaves slowDisk({kChanged});
+      crossEast(world.map, 2);
+      // After the failed write of 250, 250 and before the save.
+      if (writableForTheSave) startOrderedWrite({}, WriteOrder::AfterEveryWrite, [this] { unblock(); });
+      caves_test::HeldSaves heldSave;
+      from = vestrel::logHistory.size();
+      saved = saveWorld(world, {});
+      slowDisk.release();
+      heldSave.releaseSoon();
+      crossEast(world.map, -2);
+      EXPECT_TRUE(heldSave.wereReleased()) << "250, 250 came back while the save that covers it was pending";
+    }
+    EXPECT_EQ(saved.get(), writableForTheSave);
+    waitForPendingSaves();
+    EXPECT_EQ(loggedSince(from, std::string(vestrel::kRed) + "Could not write chunk file " + kChangedFile),
+              writableForTheSave ? 1 : 2);
+    EXPECT_EQ(loggedSince(from, "Save complete in "), writableForTheSave ? 1 : 0);
+    EXPECT_EQ(loggedSince(from, std::string(vestrel::kRed) + "Still unwritten: ", kChangedFile),
+              writableForTheSave ? 0 : 1);
+    EXPECT_EQ(itemInFile(world.map, kChanged) == "MATCH", writableForTheSave);
+    EXPECT_EQ(world.map.surfaceChunks.at(kChanged)->getTile(3, 4)->itemName, "MATCH");
+    unblock();
+  }
+}
+
+// The end of a run whose save cannot write everything names last what the next "Continue Game"
+// will not have: the save itself, and each chunk whose file does not hold it as it is in memory
+// (here the one with the match), never a chunk whose file is as it is. What fails: every folder (as
+// a full disk), one chunk file (the document is then not written, nor the files after that one), or
+// only the save's own folder.
+TEST_F(UnwrittenChunksTest, TheEndOfARunWhoseSaveFailsNamesTheSaveAndTheChangedChunks) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> blocked;
+    std::string lost;
+  };
+  const std::string saveAndChunk = std::string("dat/eid/save.eid, ") + kChangedFile;
+  for (const Case& c : {Case{"every folder", {kChunkFolder, "dat/eid"}, saveAndChunk},
+                        Case{"an unchanged chunk's file, first in order", {"dat/map/249_249.chunk"}, saveAndChunk},
+                        Case{"the changed chunk's file", {kChangedFile}, saveAndChunk},
+                        Case{"the save's folder", {"dat/eid"}, "dat/eid/save.eid"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("dat/map");
+    {
+      Caves caves;
+      playAndDropAMatch(caves.world);
+      caves.world.player.health = 42.0f;
+      caves.gameState = GameState::Playing;
+      for (const std::string& path : c.blocked)
+        if (!block(path)) GTEST_SKIP() << "this machine cannot make a file or a folder immutable";
+      caves.shutdown();
+      ASSERT_FALSE(vestrel::logHistory.empty());
+      EXPECT_NE(vestrel::logHistory.back().find(std::string(vestrel::kRed) + "Lost: " + c.lost +
+                                                " could not be written before the game ended."),
+                std::string::npos)
+          << "the last line: " << vestrel::logHistory.back();
+      unblock();
+    }
+  }
+}
+
+// A line that names unwritten chunks names at most ten, then how many more: the line of a save,
+// and the last line of the run.
+TEST_F(UnwrittenChunksTest, ALineNamesAtMostTenUnwrittenChunksThenHowManyMore) {
+  struct Case {
+    int kept;
+    const char* more;
+  };
+  for (const Case& c : {Case{1, ""}, Case{10, ""}, Case{11, ", and 1 more"}, Case{47, ", and 37 more"}}) {
+    SCOPED_TRACE(std::to_string(c.kept) + " kept");
+    fs::create_directories(kChunkFolder);
+    if (!block(kChunkFolder)) GTEST_SKIP() << "this machine cannot make a folder immutable";
+    std::string named;
+    for (int n = 0; n < c.kept; ++n) {
+      auto chunk = std::make_shared<Chunk>();
+      chunk->x = 100 + n;
+      chunk->y = 100;
+      keepUnwrittenChunk(chunk);
+      if (n < 10) named += (n == 0 ? "dat/map/" : ", dat/map/") + std::to_string(100 + n) + "_100.chunk";
+    }
+    named += c.more;
+    Caves caves;
+    const size_t from = vestrel::logHistory.size();
+    EXPECT_FALSE(saveWorld(caves.world, {}).get());
+    EXPECT_EQ(loggedSince(from, std::string(vestrel::kRed) + "Still unwritten: " + named +
+                                    "; kept in memory and tried again at the next save."),
+              1);
+    caves.shutdown();
+    EXPECT_NE(vestrel::logHistory.back().find(std::string(vestrel::kRed) + "Lost: " + named +
+                                              " could not be written before the game ended."),
+              std::string::npos)
+        << "the last line: " << vestrel::logHistory.back();
+    unblock();
+  }
 }
 
 // The end of the run, on any screen, tries every kept chunk again after the pending saves: a chunk

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "game/data/item_loader.h"
 #include "game/data/tile_loader.h"
@@ -95,11 +97,14 @@ inline void putItem(Map& map, Position chunk, const std::string& name) {
 }
 
 // A write ordered before every save started after it, which holds them until it is released: the
-// saves are then still pending, however fast the disk is. Released at the latest when it ends.
+// saves are then still pending, however fast the disk is. Given chunk positions, it holds every
+// later write of those chunks as well, as a slow disk would a chunk on its way to its file.
+// Released at the latest when it ends.
 class HeldSaves {
  public:
-  HeldSaves() {
-    startOrderedWrite({}, WriteOrder::AfterEveryWrite, [held = releasing.get_future().share()] { held.wait(); });
+  explicit HeldSaves(std::vector<Position> chunks = {}) {
+    startOrderedWrite(std::move(chunks), WriteOrder::AfterEveryWrite,
+                      [held = releasing.get_future().share()] { held.wait(); });
   }
   ~HeldSaves() {
     if (opener.joinable()) opener.join();
