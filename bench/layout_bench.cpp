@@ -1,8 +1,11 @@
 // The part of a frame that writing the window layout takes: the game screen declared headless,
-// in a frame in which Dear ImGui asks for its layout to be written, beside the same frame without.
+// in a frame in which Dear ImGui asks for its layout to be written, beside the same frame without;
+// and the game's own part of it, Dear ImGui's text read into the game's layout, made usable and
+// written again.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "bench/bench_directory.h"
 #include "bench/iteration_times.h"
@@ -11,6 +14,7 @@
 #include "game/data/tile.h"
 #include "game/screens/window_layout.h"
 #include "game/world/save_queue.h"
+#include "tests/screens/docking_fixture.h"
 #include "tests/screens/headless_imgui.h"
 #include "vestrel/vestrel.h"
 
@@ -57,5 +61,38 @@ BENCHMARK_CAPTURE(BM_LayoutWriteFrame, without_a_write, false)
     ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK_CAPTURE(BM_LayoutWriteFrame, with_a_write, true)
     ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// Dear ImGui's text after a player docked Stats and Inventory at the left and the Debug Window
+// below the map, every window of play open, through the game's layout as each write takes it.
+void BM_LayoutThroughTheModel(benchmark::State& state) {
+  BenchDirectory directory(Definitions::Load);
+  auto caves = std::make_unique<Caves>();
+  caves->initGame();
+  caves->map->setup(1234, 5678);
+  caves->gameState = GameState::Playing;
+  caves->statsOpen = caves->helpOpen = caves->equipmentOpen = caves->debugOpen = caves->consoleOpen = true;
+  caves_test::HeadlessImGui gui(sourceRoot().string(), ImVec2(1340, 720));
+  loadWindowLayout();
+  const auto declare = [&] { caves->imguiRender(); };
+  gui.frames(2, declare);
+  gui.frame([&] {
+    caves_test::dockAtTheSide(ImGuiDir_Left, 0.25f, {"Stats", "Inventory"});
+    caves_test::dockAtTheSide(ImGuiDir_Down, 0.3f, {"Debug Window"});
+    declare();
+  });
+  gui.frames(3, declare);
+  const std::string written = ImGui::SaveIniSettingsToMemory();
+  const std::string firstRun = firstRunLayout();
+
+  IterationTimes times("us");
+  for (auto _ : state) {
+    times.start();
+    benchmark::DoNotOptimize(layoutForTheScreen(written, firstRun).text);
+    times.stop(state);
+  }
+  times.report(state);
+  vestrel::logHistory.clear();
+}
+BENCHMARK(BM_LayoutThroughTheModel)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 }  // namespace

@@ -1,85 +1,62 @@
 #include "game/screens/window_layout.h"
 
-#include <imgui.h>
+#include <imgui_internal.h>
 
-#include <cstdio>
-#include <map>
-#include <optional>
-#include <vector>
+#include <cmath>
 
-#include "game/screens/layout_lines.h"
+#include "game/caves.h"
 #include "game/screens/layout_writer.h"
 #include "vestrel/vestrel.h"
 
-// ---------------------------------------------------------------------------------------------
-// Every window placed
-
 namespace {
 
-// A window's section of a layout, as far as its place goes.
-struct WindowSection {
-  size_t lastLine = 0;     // the index of its last line
-  std::string pos;         // its "Pos=" line as Dear ImGui reads it; empty when it has none
-  std::string size;        // its "Size=" line, when Dear ImGui takes the size (both above 0)
-};
+// The first-run layout of this run, which names the game's windows.
+std::string& firstRunText() {
+  static std::string text;
+  return text;
+}
 
-// The last section of each window, where Dear ImGui takes its settings from (a later section of
-// the same name starts the window's settings anew).
-std::map<std::string, WindowSection> windowSections(const std::vector<LayoutLine>& lines) {
-  std::map<std::string, WindowSection> sections;
-  WindowSection* current = nullptr;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    const LayoutLine& line = lines[n];
-    if (const std::optional<LayoutHeader> header = readHeader(line)) {
-      current = header->type == "Window" ? &sections[header->name] : nullptr;
-      if (current) *current = WindowSection{n, "", ""};
-      continue;
-    }
-    if (!current || line.bytes[0] == ';') continue;
-    current->lastLine = n;
-    int x = 0;
-    int y = 0;
-    // Dear ImGui tries the keys in this order and takes the first that reads.
-    if (std::sscanf(line.text.c_str(), "Pos=%i,%i", &x, &y) == 2) {
-      current->pos = line.bytes;
-    } else if (std::sscanf(line.text.c_str(), "Size=%i,%i", &x, &y) == 2) {
-      current->size = static_cast<short>(x) > 0 && static_cast<short>(y) > 0 ? line.bytes : "";
-    }
-  }
-  return sections;
+const std::string& firstRunOnceRead() {
+  if (firstRunText().empty()) firstRunText() = firstRunLayout();
+  return firstRunText();
+}
+
+// Dear ImGui's layout as it stands, through the game's layout.
+std::string layoutToWrite() {
+  return layoutForTheScreen(ImGui::SaveIniSettingsToMemory(), firstRunOnceRead()).text;
 }
 
 }  // namespace
 
-CheckedLayout layoutToLoad(const std::string& fileText, const std::string& firstRunText) {
-  CheckedLayout checked = checkWindowLayout(fileText);
-  const std::vector<LayoutLine> lines = layoutLines(checked.text);
-  const std::map<std::string, WindowSection> held = windowSections(lines);
-  // What each line of the file needs after it, and the windows the file has no section for.
-  std::map<size_t, std::string> addedAfter;
-  std::string addedAtTheEnd;
-  for (const auto& [name, firstRun] : windowSections(layoutLines(firstRunText))) {
-    const auto found = held.find(name);
-    if (found == held.end()) {
-      addedAtTheEnd += "[Window][" + name + "]\n";
-      if (!firstRun.pos.empty()) addedAtTheEnd += firstRun.pos + "\n";
-      if (!firstRun.size.empty()) addedAtTheEnd += firstRun.size + "\n";
-      continue;
-    }
-    if (found->second.pos.empty() && !firstRun.pos.empty()) addedAfter[found->second.lastLine] += firstRun.pos + "\n";
-    if (found->second.size.empty() && !firstRun.size.empty())
-      addedAfter[found->second.lastLine] += firstRun.size + "\n";
+LayoutRoom currentLayoutRoom() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const ImGuiStyle& style = ImGui::GetStyle();
+  LayoutRoom room;
+  if (io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
+    room.display = LayoutPoint{static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y)};
+  } else {
+    const vestrel::WindowProperties game = Caves::windowProperties();
+    room.display = LayoutPoint{game.width, game.height};
   }
-  if (addedAfter.empty() && addedAtTheEnd.empty()) return checked;
-  std::string text;
-  text.reserve(checked.text.size() + addedAtTheEnd.size() + 64);
-  for (size_t n = 0; n < lines.size(); ++n) {
-    text += lines[n].bytes + "\n";
-    const auto added = addedAfter.find(n);
-    if (added != addedAfter.end()) text += added->second;
-  }
-  checked.text = text + addedAtTheEnd;
-  return checked;
+  const ImFont* font = io.FontDefault ? io.FontDefault : io.Fonts->Fonts.empty() ? nullptr : io.Fonts->Fonts[0];
+  const float fontSize = (font ? font->FontSize * font->Scale : 13.0f) * io.FontGlobalScale;
+  room.titleBarHeight = static_cast<int>(std::ceil(fontSize + style.FramePadding.y * 2.0f));
+  room.leastNodeSize = LayoutPoint{static_cast<int>(std::ceil(style.WindowMinSize.x)),
+                                   static_cast<int>(std::ceil(style.WindowMinSize.y))};
+  return room;
+}
+
+UsableLayout layoutForTheScreen(const std::string& text, const std::string& firstRunText) {
+  return usableLayout(text, firstRunText, currentLayoutRoom());
+}
+
+void handToDearImGui(const UsableLayout& layout) {
+  ImGui::LoadIniSettingsFromMemory(layout.text.data(), layout.text.size());
+  // Dear ImGui leaves out the place of a window at the corner that it did not draw this run, unless
+  // the window lies in the game's one viewport, as every window of the game does.
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  for (ImGuiWindowSettings* settings = g.SettingsWindows.begin(); settings; settings = g.SettingsWindows.next_chunk(settings))
+    settings->ViewportId = ImGui::GetMainViewport()->ID;
 }
 
 void loadWindowLayout() {
@@ -87,25 +64,27 @@ void loadWindowLayout() {
   io.IniFilename = nullptr;
   const LayoutFile file = openLayoutFile();
   removeUnfinishedLayouts(file.writePath);
-  const std::string firstRun = firstRunLayout();
-  const CheckedLayout checked = layoutToLoad(file.text.value_or(firstRun), firstRun);
-  if (!checked.damage.empty())
-    vestrel::log(std::string("The window layout in ") + kLayoutFile + " is damaged (" + checked.damage +
+  firstRunText() = firstRunLayout();
+  const UsableLayout layout = layoutForTheScreen(file.text.value_or(firstRunText()), firstRunText());
+  if (!layout.damage.empty())
+    vestrel::log(std::string("The window layout in ") + kLayoutFile + " is damaged (" + layout.damage +
                      "): the windows docked in it float instead.",
                  vestrel::kRed, -1);
-  ImGui::LoadIniSettingsFromMemory(checked.text.data(), checked.text.size());
-  layoutWriter().aim(file.writePath, file.writable);
+  handToDearImGui(layout);
+  // The first-run layout names the game's windows: without it every window would go from the
+  // layout written, so the player's file stays as it is.
+  layoutWriter().aim(file.writePath, file.writable && !firstRunText().empty());
 }
 
 void writeWindowLayoutWhenAsked() {
   ImGuiIO& io = ImGui::GetIO();
   if (!io.WantSaveIniSettings) return;
   io.WantSaveIniSettings = false;
-  layoutWriter().write(ImGui::SaveIniSettingsToMemory());
+  layoutWriter().write(layoutToWrite());
 }
 
 void saveWindowLayout() {
   if (!ImGui::GetCurrentContext()) return;
   ImGui::GetIO().WantSaveIniSettings = false;
-  layoutWriter().write(ImGui::SaveIniSettingsToMemory());
+  layoutWriter().write(layoutToWrite());
 }

@@ -1,33 +1,38 @@
 #pragma once
 // The window layout that Dear ImGui keeps in "imgui.ini". The game reads and writes that file
-// itself, with Dear ImGui's own file handling off: it reads only a regular file of a layout's
-// size (anything else there is kept aside), hands Dear ImGui a checked text (layout_check.h) in
-// which every window has a place, and replaces the file whole, off the main thread, whenever
-// Dear ImGui asks for a write.
+// itself, with Dear ImGui's own file handling off: it reads only a regular file of a layout's size
+// (layout_file.h), reads that into a layout of its own windows and made usable on the screen
+// (layout_usable.h), and hands Dear ImGui the text it writes from that layout, never the file's
+// own. What Dear ImGui writes back goes through the same before the file is replaced whole, off
+// the main thread (layout_writer.h), so the file always holds a layout the game wrote.
 #include <string>
 
-#include "game/screens/layout_check.h"
 #include "game/screens/layout_file.h"
+#include "game/screens/layout_usable.h"
 
-// The text of a layout file as handed to Dear ImGui: checked, with a damaged docked part dropped,
-// and every window of the first-run layout that the file does not place (no section, or one
-// without a position or a size) placed and sized as the first-run layout has it. What the file
-// does hold stays as it is.
-CheckedLayout layoutToLoad(const std::string& fileText, const std::string& firstRunText);
+// The screen of the current Dear ImGui context: its display, or the game window's size before it
+// has one (at the start, or while the window is minimised), and its style.
+LayoutRoom currentLayoutRoom();
 
-// Reads "imgui.ini" into the current Dear ImGui context (the first-run layout when there is
-// none) and turns Dear ImGui's own reading and writing of the file off. Anything at that name
-// that is not a regular file of at most kMostLayoutBytes (a link to one is), such as a FIFO, a
-// device, a folder or a link to nothing, is never opened: it is moved aside whole to
-// "imgui.ini.damaged" (or the next free name) with a red line, and the first-run layout is used.
-// A link to a file is read, and later written, through the link.
+// The text of a layout as the game has it on the current screen, with the windows of the first-run
+// layout `firstRunText` as the game's own.
+UsableLayout layoutForTheScreen(const std::string& text, const std::string& firstRunText);
+
+// Hands the layout's text to Dear ImGui, before any window is declared. Dear ImGui then writes
+// every window's place back, even one at the corner of the screen.
+void handToDearImGui(const UsableLayout& layout);
+
+// Reads "imgui.ini" (the first-run layout when there is none) into the current Dear ImGui context
+// and turns Dear ImGui's own reading and writing of the file off. A damaged tree is said in red and
+// its windows float. Without a first-run layout to name the game's windows, the file is not
+// written this run.
 void loadWindowLayout();
 
 // Once a frame, before any window is declared: when Dear ImGui asks for its layout to be written,
-// takes the layout's text and hands it to a save thread, which replaces the file whole (written,
-// flushed, renamed). A write that fails is said once in red and the last file written stays.
+// takes the layout's text through the game's layout and hands it to the save thread's writer. A
+// write that fails is said once in red and the last file written stays.
 void writeWindowLayoutWhenAsked();
 
-// At the end of the run: hands the layout as it now stands to a save thread, as above. The write
-// is on disk once waitForPendingSaves returns.
+// At the end of the run: hands the layout as it now stands to the writer, as above. The write is on
+// disk once waitForPendingSaves returns.
 void saveWindowLayout();

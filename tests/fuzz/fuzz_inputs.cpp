@@ -1,5 +1,7 @@
 #include "tests/fuzz/fuzz_inputs.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -192,10 +194,33 @@ void fillGameScreenWithEveryWindow(Caves& caves) {
   caves.xDist = caves.yDist = 2;
 }
 
-[[noreturn]] void layoutFault(const std::string& damage, const std::string& written) {
-  std::fprintf(stderr, "caves fuzz: the layout Dear ImGui wrote is refused (%s):\n%s\n", damage.c_str(),
-               written.c_str());
+[[noreturn]] void layoutFault(const std::string& what, const std::string& text) {
+  std::fprintf(stderr, "caves fuzz: %s:\n%s\n", what.c_str(), text.c_str());
   std::abort();
+}
+
+// Every window open on the screen has its whole title bar (or a node's tab bar) on it, and every
+// docked window at least the size a player can drag one to.
+void checkEveryOpenWindowUsable(const std::string& loaded) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const ImVec2 least = ImGui::GetStyle().WindowMinSize;
+  const float titleBar = ImGui::GetFrameHeight();
+  for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+    if (!window->Active || window->Flags & (ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_Tooltip | ImGuiWindowFlags_Popup))
+      continue;
+    const std::string name = window->Name;
+    if (window->DockIsActive && window->DockNode) {
+      const ImVec2 size = window->DockNode->Size;
+      if (size.x < least.x || size.y < least.y)
+        layoutFault(name + " is docked in a node of " + std::to_string(size.x) + " by " + std::to_string(size.y), loaded);
+      continue;  // its node's host window is checked as a window of its own
+    }
+    const ImVec2 pos = window->Pos;
+    if (pos.x < 0 || pos.y < 0 || pos.x + window->Size.x > display.x || pos.y + titleBar > display.y)
+      layoutFault(name + " at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + " sized " +
+                      std::to_string(window->Size.x) + "," + std::to_string(window->Size.y) + " has its title bar off the screen",
+                  loaded);
+  }
 }
 
 }  // namespace
@@ -205,21 +230,30 @@ void runWindowLayout(const FuzzStart& start, const uint8_t* data, size_t size) {
   // The fonts are built once: a new atlas for every input would take most of its time.
   static const caves_test::HeadlessImGui fonts(caves_test::sourceRoot());
   static const std::string firstRun = caves_test::readFile(caves_test::sourcePath("res/default_imgui.ini"));
-  const CheckedLayout checked = layoutToLoad(std::string(reinterpret_cast<const char*>(data), size), firstRun);
   caves_test::HeadlessImGui gui(fonts, ImVec2(1340, 720));
-  ImGui::LoadIniSettingsFromMemory(checked.text.data(), checked.text.size());
+  const UsableLayout loaded = layoutForTheScreen(std::string(reinterpret_cast<const char*>(data), size), firstRun);
+  // Only text that the game writes from its layout reaches Dear ImGui, and it reads as itself.
+  if (layoutForTheScreen(loaded.text, firstRun).text != loaded.text)
+    layoutFault("the layout the game wrote reads otherwise", loaded.text);
+  handToDearImGui(loaded);
 
   Caves caves;
   fillGameScreenWithEveryWindow(caves);
   const auto declare = [&] { caves.imguiRender(); };
   gui.frames(3, declare);
+  checkEveryOpenWindowUsable(loaded.text);
   caves.gameState = GameState::Title;
   caves.characterCreation = caves.settingsOpen = true;
   gui.frames(2, declare);
+  checkEveryOpenWindowUsable(loaded.text);
   caves.gameState = GameState::Playing;
   gui.frames(2, declare);
+  checkEveryOpenWindowUsable(loaded.text);
 
   const std::string written = ImGui::SaveIniSettingsToMemory();
-  const CheckedLayout back = layoutToLoad(written, firstRun);
-  if (!back.damage.empty()) layoutFault(back.damage, written);
+  if (written.size() > kMostLayoutBytes) layoutFault("Dear ImGui wrote more than a layout the game reads", written);
+  const UsableLayout back = layoutForTheScreen(written, firstRun);
+  if (!back.damage.empty()) layoutFault("the layout Dear ImGui wrote is damaged (" + back.damage + ")", written);
+  if (layoutForTheScreen(back.text, firstRun).text != back.text)
+    layoutFault("the layout Dear ImGui wrote changes on a second reading", written);
 }

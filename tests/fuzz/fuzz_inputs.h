@@ -46,10 +46,11 @@ void runSaveFile(const FuzzStart& start, const uint8_t* data, size_t size);
 void runConsoleLines(const FuzzStart& start, const uint8_t* data, size_t size);
 
 
-// The bytes as "imgui.ini": the layout as the game hands it to Dear ImGui (layoutToLoad, the
-// shipped first-run layout filling in), read into a fresh headless Dear ImGui context before any
-// window is declared, as at a start. Then frames of the game screen with every window a player
-// can open, of the title screen with the character window and the settings, and of the game
-// screen again. Dear ImGui then writes its layout, and that text must go through layoutToLoad
-// with no damage found, or the program aborts.
+// The bytes as "imgui.ini": read into the game's layout, made usable and written (window_layout.h),
+// and that text read into a fresh headless Dear ImGui context before any window is declared, as at
+// a start. Then frames of the game screen with every window a player can open, of the title screen
+// with the character window and the settings, and of the game screen again. The program aborts
+// when the text the game wrote reads otherwise than itself, when a window open in those frames has
+// its title bar off the screen or is docked in a node smaller than a player can drag one to, or when
+// what Dear ImGui then writes is larger than the game reads, damaged, or changes on a second pass.
 void runWindowLayout(const FuzzStart& start, const uint8_t* data, size_t size);

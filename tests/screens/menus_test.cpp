@@ -208,12 +208,12 @@ TEST_F(MenusTest, MapGeneratorPreviewsNineChunksAndMarksTheMissing) {
 TEST_F(MenusTest, ShutdownWritesTheWindowLayout) {
   gui->frames(2, [&] {
     ImGui::SetNextWindowPos(ImVec2(321, 123));
-    ImGui::Begin("Moved Window");
+    ImGui::Begin("Help Menu");
     ImGui::End();
   });
   caves->shutdown();
   std::string layout = caves_test::readFile("imgui.ini");
-  EXPECT_NE(layout.find("[Window][Moved Window]\nPos=321,123"), std::string::npos) << layout;
+  EXPECT_NE(layout.find("[Window][Help Menu]\nPos=321,123"), std::string::npos) << layout;
 }
 
 }  // namespace
