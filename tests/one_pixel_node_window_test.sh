@@ -1,8 +1,8 @@
 #!/bin/sh
 # Stats docked alone in a node 1 pixel wide beside the Map, marked NoResize, in a real window: after
-# "New Game" and "Start" the splitter between the node and the Map stands at the screen's left edge
-# and follows a drag, as a player widens the node, and Stats can then be read: its bars and its
-# last line. After Ctrl+C (SIGINT) the layout written keeps the node as wide as it was dragged.
+# "New Game" and "Start" Stats can be read (the node opens as wide as the first-run layout has
+# Stats), and the splitter between the node and the Map follows a drag, as a player widens the
+# node further, with Stats readable after it too. After Ctrl+C (SIGINT) the layout written keeps the node as wide as it was dragged.
 # Usage, under an X server of its own (tests/with_xvfb.sh):
 #   one_pixel_node_window_test.sh CAVES SOURCE_DIR MAKE_TEST_WORLD
 # Screenshots and files stay in ./one_pixel_node_window for a look afterwards.
@@ -17,7 +17,7 @@ game_folder one_pixel_node_window
 write_layout one_pixel_stats_node
 
 # Where the node is dragged to: wide enough for every line of Stats.
-widened=300
+widened=340
 
 # The x of the splitter right of the Stats node, on the screen's lowest row, where neither Stats
 # nor the map draws anything over the node's edge: the first pixel from the left in the flat grey
@@ -41,6 +41,7 @@ poll 30 game_screen_shown || fail "\"Start\" did not begin play"
 xdotool mousemove 700 700
 sleep 0.5
 shot started
+poll 30 stats_readable || fail "Stats cannot be read after \"Start\""
 first_edge=$(splitter_x)
 [ -n "$first_edge" ] || fail "no splitter stands right of the Stats node"
 

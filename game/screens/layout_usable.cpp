@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "game/screens/layout_reader.h"
 #include "game/screens/layout_text.h"
@@ -119,10 +120,11 @@ void placeEveryWindow(WindowLayout& layout, const WindowLayout& firstRun) {
     if (!window.pos) window.pos = LayoutPoint{};  // Dear ImGui's own place for a window it has no place for
 }
 
-// A place that keeps a title bar `width` wide whole on the screen.
-LayoutPoint placeOnScreen(LayoutPoint pos, int width, const LayoutRoom& room) {
-  pos.x = std::clamp(pos.x, 0, std::max(0, room.display.x - width));
-  pos.y = std::clamp(pos.y, 0, std::max(0, room.display.y - room.titleBarHeight));
+// A place that keeps a window or a floating node of `size` whole on the screen, its buttons within
+// reach, wherever the layout had it. Sizes are no larger than the screen by now.
+LayoutPoint placeOnScreen(LayoutPoint pos, LayoutPoint size, const LayoutRoom& room) {
+  pos.x = std::clamp(pos.x, 0, std::max(0, room.display.x - size.x));
+  pos.y = std::clamp(pos.y, 0, std::max(0, room.display.y - std::max(size.y, room.titleBarHeight)));
   return pos;
 }
 
@@ -132,7 +134,7 @@ void putWindowsOnScreen(WindowLayout& layout, const LayoutRoom& room) {
       window.size->x = std::clamp(window.size->x, room.leastNodeSize.x, std::max(room.leastNodeSize.x, room.display.x));
       window.size->y = std::clamp(window.size->y, room.leastNodeSize.y, std::max(room.leastNodeSize.y, room.display.y));
     }
-    window.pos = placeOnScreen(*window.pos, window.size ? window.size->x : 0, room);
+    window.pos = placeOnScreen(*window.pos, window.size.value_or(LayoutPoint{}), room);
   }
 }
 
@@ -140,8 +142,14 @@ void putWindowsOnScreen(WindowLayout& layout, const LayoutRoom& room) {
 // as Dear ImGui shares a node's room, and every half's size ref what Dear ImGui then gives it.
 class NodeSizes {
  public:
-  NodeSizes(WindowLayout& layout, const LayoutRoom& room) : layout(layout), room(room), tree(layout) {
+  NodeSizes(WindowLayout& layout, const WindowLayout& firstRun, const LayoutRoom& room)
+      : layout(layout), room(room), tree(layout) {
     for (LayoutNode& node : layout.nodes) byId[node.id] = &node;
+    for (const LayoutWindow& window : layout.windows) {
+      if (window.dockId == 0) continue;
+      for (const LayoutWindow& first : firstRun.windows)
+        if (first.name == window.name && first.size) firstRunSizes[window.dockId].push_back(*first.size);
+    }
   }
 
   // Empty when every tree fits its room; otherwise what does not.
@@ -155,7 +163,7 @@ class NodeSizes {
       } else {
         node.size.x = std::clamp(node.size.x, least.x, std::max(least.x, room.display.x));
         node.size.y = std::clamp(node.size.y, least.y, std::max(least.y, room.display.y));
-        node.pos = placeOnScreen(node.pos, node.size.x, room);
+        node.pos = placeOnScreen(node.pos, node.size, room);
       }
       if (least.x > node.size.x || least.y > node.size.y || node.size.x > room.display.x ||
           node.size.y > room.display.y)
@@ -178,6 +186,20 @@ class NodeSizes {
     return least;
   }
 
+  // A half's share along its parent's split. A player can drag no window narrower than the least
+  // size, so a window docked narrower was never sized by one: it opens as wide (or as high) as
+  // the first-run layout has the widest of its windows, so that it can be read from the start.
+  int sizeRefAlong(const LayoutNode& node, SplitAxis axis) const {
+    const int ref = along(node.sizeRef, axis);
+    const int least = along(room.leastNodeSize, axis);
+    if (ref >= least || node.split != SplitAxis::None) return ref;
+    int opening = least;
+    const auto sizes = firstRunSizes.find(node.id);
+    if (sizes != firstRunSizes.end())
+      for (const LayoutPoint& size : sizes->second) opening = std::max(opening, along(size, axis));
+    return opening;
+  }
+
   bool holdsTheCentralNode(unsigned id) {
     const LayoutNode& node = *byId.at(id);
     if (node.central) return true;
@@ -198,8 +220,8 @@ class NodeSizes {
     const int roomAlong = std::max(along(size, axis) - kSplitterSize, 0);
     const float avail = static_cast<float>(roomAlong);
     const float leastEach = std::floor(std::min(avail, static_cast<float>(along(room.leastNodeSize, axis)) * 2.0f) * 0.5f);
-    const float ref0 = static_cast<float>(along(first.sizeRef, axis));
-    const float ref1 = static_cast<float>(along(second.sizeRef, axis));
+    const float ref0 = static_cast<float>(sizeRefAlong(first, axis));
+    const float ref1 = static_cast<float>(sizeRefAlong(second, axis));
     float shared0 = 0;  // what Dear ImGui gives the first half
     if (ref0 != 0 && holdsTheCentralNode(second.id)) {
       shared0 = std::min(avail - leastEach, ref0);
@@ -226,6 +248,7 @@ class NodeSizes {
   const LayoutRoom& room;
   const Tree tree;
   std::map<unsigned, LayoutNode*> byId;
+  std::map<unsigned, std::vector<LayoutPoint>> firstRunSizes;  // of the windows docked in each node
 };
 
 // A node shows the tab of a window docked in it, or none.
@@ -250,7 +273,7 @@ std::string makeUsable(WindowLayout& layout, const WindowLayout& firstRun, const
   placeEveryWindow(layout, firstRun);
   putWindowsOnScreen(layout, room);
   if (damage.empty()) {
-    damage = NodeSizes(layout, room).fit();
+    damage = NodeSizes(layout, firstRun, room).fit();
     if (!damage.empty()) undockAll(layout);
   }
   keepShownTabsOfTheirNodes(layout);

@@ -1,8 +1,9 @@
 #pragma once
 // A layout made usable before Dear ImGui takes it: every window of the game placed, every window
-// and floating node with its whole title bar on the screen, every docked node at least as large as
-// a player can drag one, every splitter free to move, and a tree that breaks the rules
-// (layout_tree.h) or cannot give its nodes that room gone, its windows floating.
+// and floating node whole on the screen, every docked node at least as large as a player can drag
+// one (and one docked narrower than that at its windows' first-run size), every splitter free to
+// move, and a tree that breaks the rules (layout_tree.h) or cannot give its nodes that room gone,
+// its windows floating.
 #include <string>
 
 #include "game/screens/layout_model.h"

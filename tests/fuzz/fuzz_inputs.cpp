@@ -199,8 +199,8 @@ void fillGameScreenWithEveryWindow(Caves& caves) {
   std::abort();
 }
 
-// Every window open on the screen has its whole title bar (or a node's tab bar) on it, and every
-// docked window at least the size a player can drag one to.
+// Every window open on the screen lies whole on it (a node's host window counts for its tabs), and
+// every docked window has at least the size a player can drag one to.
 void checkEveryOpenWindowUsable(const std::string& loaded) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const ImVec2 least = ImGui::GetStyle().WindowMinSize;
@@ -216,9 +216,10 @@ void checkEveryOpenWindowUsable(const std::string& loaded) {
       continue;  // its node's host window is checked as a window of its own
     }
     const ImVec2 pos = window->Pos;
-    if (pos.x < 0 || pos.y < 0 || pos.x + window->Size.x > display.x || pos.y + titleBar > display.y)
+    const float height = std::max(window->Size.y, titleBar);
+    if (pos.x < 0 || pos.y < 0 || pos.x + window->Size.x > display.x || pos.y + height > display.y)
       layoutFault(name + " at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + " sized " +
-                      std::to_string(window->Size.x) + "," + std::to_string(window->Size.y) + " has its title bar off the screen",
+                      std::to_string(window->Size.x) + "," + std::to_string(window->Size.y) + " is not whole on the screen",
                   loaded);
   }
 }

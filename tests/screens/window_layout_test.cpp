@@ -375,9 +375,9 @@ TEST_P(GrowingLayoutTest, IsWrittenBackWithinTheSizeTheGameReads) {
 INSTANTIATE_TEST_SUITE_P(Layouts, GrowingLayoutTest, ::testing::ValuesIn(kGrowingLayouts),
                          [](const ::testing::TestParamInfo<StoppingLayout>& info) { return info.param.name; });
 
-// Stats docked beside the map one pixel wide, its splitter held: Stats opens as wide as a player
-// can drag a docked window, and its splitter moves.
-TEST_F(WindowLayoutTest, ADockedWindowTooNarrowToUseOpensAtTheLeastWidthAndItsSplitterMoves) {
+// Stats docked beside the map one pixel wide, its splitter held: Stats opens as wide as the
+// first-run layout has it, wide enough to read, and its splitter moves.
+TEST_F(WindowLayoutTest, ADockedWindowTooNarrowToUseOpensAtItsFirstRunWidthAndItsSplitterMoves) {
   {
     std::ofstream("imgui.ini", std::ios::binary) << splitBesideTheMap("SizeRef=1,720 NoResize=1");
   }
@@ -386,14 +386,14 @@ TEST_F(WindowLayoutTest, ADockedWindowTooNarrowToUseOpensAtTheLeastWidthAndItsSp
   const ImGuiWindow* stats = ImGui::FindWindowByName("Stats");
   ASSERT_NE(stats, nullptr);
   ASSERT_TRUE(stats->DockIsActive);
-  EXPECT_GE(stats->DockNode->Size.x, ImGui::GetStyle().WindowMinSize.x);
+  EXPECT_EQ(stats->DockNode->Size.x, 260.0f);
   EXPECT_EQ(stats->DockNode->MergedFlags & ImGuiDockNodeFlags_NoResize, 0);
   EXPECT_EQ(stats->DockNode->ParentNode->MergedFlags & ImGuiDockNodeFlags_NoResize, 0);
 }
 
-// Stats, Inventory and Crafting as tabs of a node far off the screen: Crafting opens with its whole
-// title bar on the screen.
-TEST_F(WindowLayoutTest, WindowsInAFloatingNodeOffTheScreenOpenWithTheirTitleBarOnIt) {
+// Stats, Inventory and Crafting as tabs of a node far off the screen: Crafting opens whole on the
+// screen, its close button within reach.
+TEST_F(WindowLayoutTest, WindowsInAFloatingNodeOffTheScreenOpenWhollyOnIt) {
   {
     std::ofstream("imgui.ini", std::ios::binary)
         << "[Window][Stats]\nPos=32000,32000\nSize=300,300\nDockId=0x00000005,0\n"
@@ -411,6 +411,6 @@ TEST_F(WindowLayoutTest, WindowsInAFloatingNodeOffTheScreenOpenWithTheirTitleBar
   EXPECT_GE(crafting->Pos.x, 0.0f);
   EXPECT_GE(crafting->Pos.y, 0.0f);
   EXPECT_LE(crafting->Pos.x + crafting->Size.x, display.x);
-  EXPECT_LE(crafting->Pos.y + ImGui::GetFrameHeight(), display.y);
+  EXPECT_LE(crafting->Pos.y + crafting->Size.y, display.y);
 }
 }  // namespace
