@@ -20,6 +20,21 @@
 
 namespace {
 
+// A game in play with every window of play open, declared headless, its layout the first run's.
+struct PlayingScreen {
+  BenchDirectory directory{Definitions::Load};
+  std::unique_ptr<Caves> caves = std::make_unique<Caves>();
+  caves_test::HeadlessImGui gui{sourceRoot().string(), ImVec2(1340, 720)};
+
+  PlayingScreen() {
+    caves->initGame();
+    caves->map->setup(1234, 5678);
+    caves->gameState = GameState::Playing;
+    caves->statsOpen = caves->helpOpen = caves->equipmentOpen = caves->debugOpen = caves->consoleOpen = true;
+    loadWindowLayout();
+  }
+};
+
 // One frame of the game screen with every window of play open and the first-run layout, docked
 // in the dock space as the game has it. With `writeAsked` Dear ImGui asks for the layout to be
 // written in that frame, as its timer does a few seconds after a window moved: the frame takes
@@ -27,14 +42,9 @@ namespace {
 // so each layout differs from the last one written. The write itself (and the time the save
 // thread takes) is waited for between frames, untimed.
 void BM_LayoutWriteFrame(benchmark::State& state, bool writeAsked) {
-  BenchDirectory directory(Definitions::Load);
-  auto caves = std::make_unique<Caves>();
-  caves->initGame();
-  caves->map->setup(1234, 5678);
-  caves->gameState = GameState::Playing;
-  caves->statsOpen = caves->helpOpen = caves->equipmentOpen = caves->debugOpen = caves->consoleOpen = true;
-  caves_test::HeadlessImGui gui(sourceRoot().string(), ImVec2(1340, 720));
-  loadWindowLayout();
+  PlayingScreen screen;
+  Caves* caves = screen.caves.get();
+  caves_test::HeadlessImGui& gui = screen.gui;
   // Only the benchmark asks for writes: Dear ImGui's own timer would ask in some frames of both.
   ImGui::GetIO().IniSavingRate = 1e9f;
   int frame = 0;
@@ -65,14 +75,9 @@ BENCHMARK_CAPTURE(BM_LayoutWriteFrame, with_a_write, true)
 // Dear ImGui's text after a player docked Stats and Inventory at the left and the Debug Window
 // below the map, every window of play open, through the game's layout as each write takes it.
 void BM_LayoutThroughTheModel(benchmark::State& state) {
-  BenchDirectory directory(Definitions::Load);
-  auto caves = std::make_unique<Caves>();
-  caves->initGame();
-  caves->map->setup(1234, 5678);
-  caves->gameState = GameState::Playing;
-  caves->statsOpen = caves->helpOpen = caves->equipmentOpen = caves->debugOpen = caves->consoleOpen = true;
-  caves_test::HeadlessImGui gui(sourceRoot().string(), ImVec2(1340, 720));
-  loadWindowLayout();
+  PlayingScreen screen;
+  Caves* caves = screen.caves.get();
+  caves_test::HeadlessImGui& gui = screen.gui;
   const auto declare = [&] { caves->imguiRender(); };
   gui.frames(2, declare);
   gui.frame([&] {
