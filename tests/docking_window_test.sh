@@ -88,8 +88,7 @@ docked_layout_shown() {
 # First run: windows docked
 
 start_game
-click 620 216  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
 # The map's cells stay as they are: no creature moves in front of the checks, no rain or night falls.
 hold_world_still
 shot floating
@@ -142,8 +141,7 @@ area_lit 12 34 150 14 0.17 || fail "the docked Inventory shows no stack"
 # A click on its second line, the matches, selects them: "Current Item" opens where the layout
 # puts it and shows them, with its text (the name, the picture, the description, the count) and its
 # "Use" button. Whether it has the focus then depends on the frame that took the click.
-click 40 61
-poll 30 area_lit $(window_at "Current Item" 8 30) 250 150 0.075 || fail "a click on a stack did not open \"Current Item\""
+click_until 40 61 area_lit $(window_at "Current Item" 8 30) 250 150 0.075 || fail "a click on a stack did not open \"Current Item\""
 area_lit $(window_at "Current Item" 10 180) 30 16 0.2 || fail "\"Current Item\" does not show the stack"
 shot item_selected
 map_shown 260 40 240 200 || fail "the map's cells were not drawn beside the docked tabs"
@@ -200,8 +198,7 @@ done
 # Second run: the docked layout comes back; a tab dragged out floats
 
 start_game
-click 620 216  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play with the docked layout"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play with the docked layout"
 hold_world_still
 shot continued_docked
 # No stack is selected at the start, so "Current Item" is closed and the Action Log has the whole
@@ -213,8 +210,7 @@ area_lit 1090 4 90 14 0.15 || fail "the Action Log did not come back at the scre
 titles_in_sight "Help Menu" || fail "the Help Menu is out of sight"
 map_shown 260 40 240 200 || fail "the map's cells were not drawn in the docked layout"
 # A stack selected opens "Current Item" in its node again, above the log.
-click 40 61
-poll 30 area_lit 1090 363 90 14 0.15 || fail "\"Current Item\" did not open above the Action Log"
+click_until 40 61 area_lit 1090 363 90 14 0.15 || fail "\"Current Item\" did not open above the Action Log"
 docked_layout_shown || fail "a window or the map is out of sight in the docked layout"
 
 # The Inventory tab, dragged out over the map where no target is, floats there with its own title
@@ -246,8 +242,7 @@ done
 # Third run: the Inventory floats where it was dropped
 
 start_game
-click 620 216  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play"
 shot continued_floating
 area_lit 304 52 80 14 0.15 && list_box_at 292 170 150 50 || fail "the Inventory does not float where it was dropped"
 health_bar_at 10 52 150 14 && area_lit 28 4 40 14 0.15 && area_dark 84 4 70 14 0.15 ||

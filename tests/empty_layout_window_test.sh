@@ -63,7 +63,8 @@ focus_game
 shot title_screen
 # The menu is focused: its title bar has the active colour where the first-run layout puts it.
 poll 30 title_bar_active 620 152 140 || fail "the title's menu is not at its first-run place (570,150)"
-click 600 190  # "New Game"
+# The menu goes once "New Game" is taken, wherever the character window stands.
+click_until 600 190 title_bar_gone 620 152 140 || fail "\"New Game\" was not taken"
 expect_first_run_places "Create your Character"
 shot character_window
 stop_game
@@ -78,8 +79,7 @@ launch_game
 poll 60 frame_drawn || fail "the second run drew no frame"
 focus_game
 poll 30 title_bar_active 620 152 140 || fail "the title's menu is not at its first-run place in the second run"
-click 620 216  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
 expect_first_run_places "Help Menu" "Action Log" Stats Inventory
 shot game_screen
 stop_game

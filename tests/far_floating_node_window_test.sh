@@ -42,31 +42,32 @@ click_close_button() {
   park_pointer
 }
 
-# Presses C until the button shows, at most three times: a press that a loaded machine loses is
-# pressed again, and one more once the window is open does nothing (no key acts while it is open).
-open_crafting() {
-  for try in 1 2 3; do
-    hold c
-    poll 10 close_button_shown && return 0
+# Holds C until the button shows: the game reads a key once a frame, and a key held is seen once.
+open_crafting() { hold_until c close_button_shown; }
+
+# Clicks the button until it is gone, at most six times: a click that a loaded machine loses is
+# made again, wherever the button then shows.
+close_crafting() {
+  for try in 1 2 3 4 5 6; do
+    close_button_shown || return 0
+    click_close_button
+    poll 10 close_button_gone && return 0
   done
   return 1
 }
 
 start_game
-click 620 216  # "Continue Game"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
 park_pointer
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
 shot game_screen
 
 open_crafting || { shot crafting; fail "C did not show \"Close Crafting Window\" on the screen"; }
 shot crafting
-click_close_button
-poll 30 close_button_gone || fail "a click on \"Close Crafting Window\" did not close the crafting window"
+close_crafting || fail "a click on \"Close Crafting Window\" did not close the crafting window"
 shot closed
 
 # The keys act again once the window is closed.
 open_crafting || fail "C did not open the crafting window again after it was closed"
-click_close_button
-poll 30 close_button_gone || fail "a second click on \"Close Crafting Window\" did not close the crafting window"
+close_crafting || fail "a second click on \"Close Crafting Window\" did not close the crafting window"
 stop_game
 echo "1 passed, 0 failed"

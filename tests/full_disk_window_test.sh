@@ -48,13 +48,13 @@ same_picture() { [ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; 
 match_dropped() { cell_below_player dropped && ! same_picture before_drop_cell.png dropped_cell.png; }
 
 start_game
-click 635 217  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
+click_until 635 217 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
 hold_world_still
 
 # One step up, into chunk 249, 250 at (29, 0), and a save: the tile below the player is (0, 0) of
 # 250, 250, which stays in the loaded window.
-for round in 1 2 3; do
+# A step lost on a loaded machine is made again.
+for round in 1 2 3 4 5 6; do
   [ "$(value global_x),$(value x_pos),$(value y_pos)" = "249,29,0" ] && break
   hold w
   save_game
@@ -64,12 +64,7 @@ cell_below_player before_drop
 [ "$(matches_in_file)" = 0 ] || fail "$changed holds a match before one is dropped"
 
 # The match, dropped through the selected block window: E, then S picks the tile below.
-hold e
-hold s
-poll 30 area_lit $(window_at "Selected Block" 10 52) 150 18 0.2 || fail "E and S did not select the tile below"
-click $(window_at Inventory 43 61)         # "Match x 2"
-click $(window_at "Selected Block" 86 61)  # "Drop Selected Item"
-poll 30 match_dropped || fail "the dropped match is not shown on the tile below the player"
+drop_below_player 43 61 match_dropped || fail "the dropped match is not shown on the tile below the player"  # "Match x 2"
 
 # The disk filled to its last byte, then the game closed.
 cat /dev/zero >dat/filler 2>/dev/null

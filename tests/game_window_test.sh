@@ -23,14 +23,12 @@ game_folder game_window
 start_game
 shot title_screen
 
-click 600 190  # "New Game"
 # The character window's places are taken from the layout, wherever it puts the window.
-poll 30 area_lit $(window_at "Create your Character" 5 2) 430 14 ||
+click_until 600 190 area_lit $(window_at "Create your Character" 5 2) 430 14 ||  # "New Game"
   fail "\"New Game\" did not open the character window"
 click $(window_at "Create your Character" 250 140)  # a colour in the picker
 shot character_window
-click $(window_at "Create your Character" 30 382)  # "Start"
-poll 30 game_screen_shown || fail "\"Start\" did not begin play"
+click_until $(window_at "Create your Character" 30 382) game_screen_shown || fail "\"Start\" did not begin play"  # "Start"
 sleep 1
 shot game_start
 # The game's windows stand where the title menu stood.
@@ -52,8 +50,7 @@ mv output_log.txt first_run_log.txt
 
 test_world
 start_game
-click 620 216  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
 hold_world_still
 shot steps_start
 
@@ -64,20 +61,19 @@ map_changed() {
   [ "${changed%% *}" -gt 0 ] 2>/dev/null
 }
 # Up out of the sheltered corner and left: the first steps go where the rules let the player go
-# whatever stands there.
-for key in w w a a a; do hold "$key"; done
+# whatever stands there. The first is held until the map shows it taken.
 changed=""
-poll 30 map_changed || fail "the map did not change after five steps ($changed)"
+hold_until w map_changed || fail "the map did not change after a step ($changed)"
+for key in w a a a; do hold "$key"; done
 
-# The settings, opened by Escape; a first Escape lost on a loaded machine is pressed again.
+# The settings, opened by Escape, held until they show; "Save Game" clicked until the log says a
+# save is complete (one more click saves once more). The settings stay open.
 settings_bar=$(window_at Settings 190 4)
-hold Escape
-poll 30 title_bar_active $settings_bar 300 || { hold Escape; poll 30 title_bar_active $settings_bar 300; } ||
-  fail "Escape did not open the settings"
+hold_until Escape title_bar_active $settings_bar 300 || fail "Escape did not open the settings"
 shot settings
 before=$(saves)
-click $(window_at Settings 40 32)  # "Save Game"
-poll 30 sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" || fail "\"Save Game\" did not save"
+click_until $(window_at Settings 40 32) sh -c "[ \$(grep -c 'Save complete' game_output.txt) -gt $before ]" ||  # "Save Game"
+  fail "\"Save Game\" did not save"
 
 # A window moved just before the end keeps its new place: the layout is written at exit. Stats is
 # dragged by its title bar; each step waits for a frame that shows it (the press focuses the
@@ -102,8 +98,7 @@ mv output_log.txt second_run_log.txt
 # Third run: the game saved at the end of the second continues.
 
 start_game
-click 620 216  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play"
 shot continued
 stop_game
 grep -q "Done!" output_log.txt || fail "the third run lacks the start-up line"

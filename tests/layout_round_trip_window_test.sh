@@ -35,7 +35,7 @@ continue_and_quit() {
   : >>game_output.txt
   before=$(wc -l <game_output.txt)
   start_game
-  click 620 216  # "Continue Game"
+  click_until 620 216 ended_or game_screen_shown  # "Continue Game"
   poll_running 30 "after \"Continue Game\" in the $1 run" game_screen_shown ||
     fail "\"Continue Game\" did not resume play in the $1 run"
   shot "$1"

@@ -34,10 +34,8 @@ splitter_near() { x=$(splitter_x); [ -n "$x" ] && [ "$x" -ge $(($1 - 4)) ] && [ 
 stats_readable() { health_bar_at 10 52 150 14 && area_lit 8 176 200 14 0.1; }
 
 start_game
-click 600 190  # "New Game"
-poll 30 area_lit $(window_at "Create your Character" 5 2) 430 14 || fail "\"New Game\" did not open the character window"
-click $(window_at "Create your Character" 30 382)  # "Start"
-poll 30 game_screen_shown || fail "\"Start\" did not begin play"
+click_until 600 190 area_lit $(window_at "Create your Character" 5 2) 430 14 || fail "\"New Game\" did not open the character window"
+click_until $(window_at "Create your Character" 30 382) game_screen_shown || fail "\"Start\" did not begin play"
 xdotool mousemove 700 700
 sleep 0.5
 shot started

@@ -20,39 +20,41 @@ test_world
 # First run
 
 start_game
-click 635 217  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
+click_until 635 217 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
 # The player starts where no creature can reach them; the walk leaves that corner.
 hold_world_still
 shot slowed
 
 # A craft: a piece of old cloth from the console, a bandage from it in the crafting window, and
-# the recipe saved.
-hold grave
-poll 30 title_bar_active 200 524 300 || fail "the console did not open"
-click 260 561
-xdotool type --delay 120 "give OLD_CLOTH 1"
-hold Return
-hold grave
-poll 30 title_bar_gone 200 524 300 || fail "the console did not close"
-hold c
-poll 30 title_bar_active 300 84 300 || fail "C did not open the crafting window"
-click 270 147   # "Search for Recipes"
-click 300 176   # the material field
-xdotool type --delay 120 "OLD_CLOTH"
+# the recipe saved. Each click is made again until the window shows that it was taken, and one
+# that toggles only while the window shows it untaken.
+console_line "give OLD_CLOTH 1"
+close_console
+hold_until c title_bar_active 300 84 300 || fail "C did not open the crafting window"
+# "Search for Recipes" opens a section with the material field and the list of recipes beside it.
+search_open() { area_lit 490 168 55 12 0.15; }
+search_open || click_until 270 147 search_open || fail "\"Search for Recipes\" did not open the search"
+# The field lit by the typed text (an empty field is a flat 0.23): a click that did not give it the
+# keyboard left the typed keys to no field, so the empty field is clicked and typed into again.
+material_typed() { area_lit 172 170 80 12 0.3; }
+for try in 1 2 3; do
+  click 300 176   # the material field
+  xdotool type --delay 120 "OLD_CLOTH"
+  poll 10 material_typed && break
+done
+material_typed || fail "the material field did not take the typed text"
 # The list shows "BANDAGE" once a frame has read the typed text, which a loaded machine may draw
 # late: the click is repeated until the recipe shows.
-shown=""
-for try in 1 2 3 4 5 6; do
-  click 200 199   # "BANDAGE"
-  if poll 10 area_lit 168 428 90 16 0.2; then shown=yes; break; fi  # the "Craft Item" button
-done
-[ -n "$shown" ] || fail "the recipe was not shown"
+click_until 200 199 area_lit 168 428 90 16 0.2 || fail "the recipe was not shown"  # the "Craft Item" button
 shot crafting
-click 212 436   # "Craft Item"
-click 250 462   # "Save BANDAGE Recipe"
-click 258 488   # "Close Crafting Window"
-poll 30 title_bar_gone 300 84 300 || fail "the crafting window did not close"
+# Crafting takes the only piece of cloth, whose line leaves the Inventory's list; one more craft
+# would have nothing to take.
+cloth_used() { list_box_at $(window_at Inventory 11 75) 80 14; }
+click_until 212 436 cloth_used || fail "\"Craft Item\" did not take the old cloth"
+# The button's caption grows from "Save BANDAGE Recipe" to "Unsave BANDAGE Recipe" once saved.
+recipe_saved() { area_lit 338 456 8 12 0.1; }
+click_until 250 462 recipe_saved || fail "\"Save BANDAGE Recipe\" did not save the recipe"
+click_until 258 488 title_bar_gone 300 84 300 || fail "the crafting window did not close"
 sleep 1  # the latched "C" is read once the window is closed
 
 # A walk up out of the corner, across the edge of the chunk above and on along its column 0 to its
@@ -83,8 +85,7 @@ grep -q "Save complete" output_log.txt || fail "output_log.txt lacks the save"
 
 start_game
 lines_before=$(wc -l <game_output.txt)
-click 635 217  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not begin play"
+click_until 635 217 game_screen_shown || fail "\"Continue Game\" did not begin play"
 sleep 1
 shot continued
 stop_game

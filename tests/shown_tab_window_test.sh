@@ -76,8 +76,7 @@ title_shown() { title_bar_active 620 152 140; }
 
 write_tabs_layout "$inventory_id"
 start_game
-click 620 216  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play in the test world"
 poll 30 inventory_shown || fail "the node does not show the Inventory, the tab the layout names"
 both_tabs_shown || fail "the node lacks the Stats or the Inventory tab"
 shot inventory_shown
@@ -91,24 +90,17 @@ cp imgui.ini first_run_layout.ini
 # Second run: Stats comes back, and again after a death, "New Game" and "Start"
 
 start_game
-click 620 216  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not resume play"
+click_until 620 216 game_screen_shown || fail "\"Continue Game\" did not resume play"
 poll 30 stats_shown || { shot continued; fail "\"Continue Game\" does not show Stats, the tab left shown"; }
 both_tabs_shown || fail "the node lacks the Stats or the Inventory tab after \"Continue Game\""
 shot continued
 
 # A death: the console sets the health to nothing, and the title follows.
-hold grave
-poll 30 title_bar_active 200 524 300 || fail "the console did not open"
-click 260 561
-xdotool type --delay 120 "set health 0"
-hold Return
+console_line "set health 0"
 poll 30 title_shown || fail "the title did not follow a health of 0"
 shot title_after_death
-click 600 190  # "New Game"
-poll 30 area_lit $(window_at "Create your Character" 5 2) 430 14 || fail "\"New Game\" did not open the character window"
-click $(window_at "Create your Character" 30 382)  # "Start"
-poll 30 game_screen_shown || fail "\"Start\" did not begin play"
+click_until 600 190 area_lit $(window_at "Create your Character" 5 2) 430 14 || fail "\"New Game\" did not open the character window"
+click_until $(window_at "Create your Character" 30 382) game_screen_shown || fail "\"Start\" did not begin play"
 poll 30 stats_shown || { shot started; fail "\"Start\" after a death does not show Stats, the tab left shown"; }
 both_tabs_shown || fail "the node lacks the Stats or the Inventory tab after \"Start\""
 shot started

@@ -23,11 +23,11 @@ start_game
 poll_running 30 "on the title screen" title_bar_active 620 152 140 ||
   { shot title_screen; fail "the title's menu is not at its first-run place (570,150)"; }
 shot title_screen
-click 600 190  # "New Game"
+click_until 600 190 ended_or area_lit $(window_at "Create your Character" 5 2) 430 14  # "New Game"
 poll_running 30 "after \"New Game\"" area_lit $(window_at "Create your Character" 5 2) 430 14 ||
   fail "\"New Game\" did not open the character window"
 shot character_window
-click $(window_at "Create your Character" 30 382)  # "Start"
+click_until $(window_at "Create your Character" 30 382) ended_or game_screen_shown  # "Start"
 poll_running 30 "after \"Start\"" game_screen_shown || fail "\"Start\" did not begin play"
 shot game_screen
 stop_game

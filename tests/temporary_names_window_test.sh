@@ -50,8 +50,7 @@ is_regular() { [ -f "$1" ] && [ ! -L "$1" ]; }
 # Plays the test world until a save is complete, then ends the game and waits for its end.
 continue_save_and_quit() {
   start_game
-  click 635 217  # "Continue Game"
-  poll 30 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
+  click_until 635 217 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
   save_game
   shot "$1"
   stop_game

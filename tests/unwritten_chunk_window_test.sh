@@ -54,12 +54,12 @@ step_until() {
 }
 
 start_game
-click 635 217  # "Continue Game"
-poll 30 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
+click_until 635 217 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
 hold_world_still
 
 # One step up, into chunk 249, 250 at (29, 0): the tile below the player is (0, 0) of 250, 250.
-for round in 1 2 3; do
+# A step lost on a loaded machine is made again.
+for round in 1 2 3 4 5 6; do
   [ "$(value global_x),$(value x_pos),$(value y_pos)" = "249,29,0" ] && break
   hold w
   save_game
@@ -69,12 +69,7 @@ cell_below_player before_drop
 [ "$(matches_in_file)" = 0 ] || fail "$changed holds a match before one is dropped"
 
 # The match, dropped through the selected block window: E, then S picks the tile below.
-hold e
-hold s
-poll 30 area_lit $(window_at "Selected Block" 10 52) 150 18 0.2 || fail "E and S did not select the tile below"
-click $(window_at Inventory 43 61)         # "Match x 2"
-click $(window_at "Selected Block" 86 61)  # "Drop Selected Item"
-poll 30 match_dropped || fail "the dropped match is not shown on the tile below the player"
+drop_below_player 43 61 match_dropped || fail "the dropped match is not shown on the tile below the player"  # "Match x 2"
 
 # The folder made immutable, then the walk up until 250, 250 leaves the window: a red line names its
 # file and says the chunk is kept.

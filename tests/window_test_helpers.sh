@@ -227,6 +227,30 @@ window_at() {
   return 1
 }
 
+# Whether the Action Log's lines in a fresh screenshot differ from those of the screenshot $1.png:
+# the game has added one.
+action_log_changed() {
+  shot probe || return 1
+  set -- "$1" $(window_at "Action Log" 4 24)
+  differing=$(/usr/bin/compare -metric AE -crop "268x200+$2+$3" "$1.png" probe.png null: 2>&1)
+  awk -v n="$differing" 'BEGIN { exit !(n + 0 > 0) }'
+}
+
+# The tile below the player selected, and the selected stack dropped on it: E (held until the
+# Action Log asks for a direction), S (held until the selected block window shows); an E lost
+# would make the S a step. The stack's line in the Inventory is clicked until "Current Item"
+# shows it, "Drop Selected Item" until the check $3... passes. $1 $2: the stack line's place in
+# the Inventory.
+drop_below_player() {
+  line_x=$1; line_y=$2; shift 2
+  shot before_selecting
+  hold_until e action_log_changed before_selecting || fail "E did not ask for a direction"
+  hold_until s area_lit $(window_at "Selected Block" 10 52) 150 18 0.2 || fail "E and S did not select the tile below"
+  click_until $(window_at Inventory "$line_x" "$line_y") area_lit $(window_at "Current Item" 8 30) 250 150 0.075 ||
+    fail "a click on the stack did not select it"
+  click_until $(window_at "Selected Block" 86 61) "$@"  # "Drop Selected Item"
+}
+
 # Clicks "Save Game" in the settings window until the game's output holds one more line with the
 # text $1 than before (then true), at most six times (then false). The settings window opens over
 # other lit windows, so the log, not the screen, tells that it worked. Escape opens the window,
@@ -257,13 +281,22 @@ save_game() { click_save_game_until "Save complete" || fail "\"Save Game\" did n
 # with time passing between them (and frames, each of which would make an overdue update) keep the
 # same time of day.
 hold_world_still() {
+  debug_title=$(window_at "Debug Window" 196 4)
   for try in 1 2 3; do
-    hold_until p title_bar_active $(window_at "Debug Window" 196 4) 150 || fail "P did not open the debug window"
+    hold_until p title_bar_active $debug_title 150 || fail "P did not open the debug window"
+    # A click into the number field, not being edited, selects all its text, which the typing
+    # replaces; a lost click leaves the typed digits to no field, and the proof fails the try. No
+    # key selects the text: a lost click would give such a key to the game, and "A" walks.
     click $(window_at "Debug Window" 106 207)   # "New Tickrate"
-    xdotool key ctrl+a
     xdotool type --delay 120 "100000"
-    click $(window_at "Debug Window" 73 233)    # "Change Tickrate"
-    hold_until p title_bar_gone $(window_at "Debug Window" 196 4) 150 || fail "the debug window did not close"
+    # The click on "Change Tickrate" also takes the keyboard from the field. While the field keeps
+    # it (that click was lost) P is typed into the field and the window stays, so the click is made
+    # again; P is pressed only while the window shows open, as it toggles the window.
+    for close in 1 2 3; do
+      click $(window_at "Debug Window" 73 233)  # "Change Tickrate"
+      { title_bar_gone $debug_title 150 || hold_until p title_bar_gone $debug_title 150; } && break
+      [ "$close" -eq 3 ] && fail "the debug window did not close"
+    done
     save_game
     held_at=$(value time)
     sleep 1
@@ -272,3 +305,33 @@ hold_world_still() {
   done
   fail "the debug window's tick rate did not hold the world still"
 }
+
+# The console's window, focused: its title bar, where the shipped layout puts it.
+console_shown() { title_bar_active 200 524 300; }
+# How many lines the console has echoed into the game's output, and the last of them as typed:
+# the game logs each line that Return submits first, under its own tag.
+console_echo_tag='^\[ Line 1350 \]: '
+console_echoes() { grep -c "$console_echo_tag" game_output.txt; }
+last_console_echo() {
+  grep "$console_echo_tag" game_output.txt | tail -n 1 | sed "s/$console_echo_tag//; s/\x1b\[[0-9;]*m//g"
+}
+
+# Enters the line $1 in the console, opened first by "`" (held until it shows open); the console
+# stays open. Return is held until the game echoes a submitted line. Return submits whatever the
+# field holds and empties it, so a line echoed otherwise than typed (the click that gives the field
+# the keyboard was lost, and the typed keys went to no field) is typed again, at most three times.
+console_line() {
+  for try in 1 2 3; do
+    console_shown || hold_until grave console_shown || fail "the console did not open"
+    click 260 561
+    xdotool type --delay 120 "$1"
+    echoes=$(console_echoes)
+    hold_until Return sh -c "[ \$(grep -c '$console_echo_tag' game_output.txt) -gt $echoes ]" ||
+      fail "Return in the console submitted nothing"
+    [ "$(last_console_echo)" = "$1" ] && return 0
+  done
+  fail "the console did not take the line \"$1\": it took \"$(last_console_echo)\""
+}
+
+# Closes the console by "`", held until it shows closed.
+close_console() { hold_until grave title_bar_gone 200 524 300 || fail "the console did not close"; }
