@@ -25,24 +25,13 @@ if ! chattr +i "$map_folder" 2>/dev/null || ! chattr -i "$map_folder"; then
   exit 77
 fi
 
-changed=dat/map/250_250.chunk
 # The lines of the game's output from line $1 on, without their colours.
 output_from() { tail -n +"$1" game_output.txt | sed 's/\x1b\[[0-9;]*m//g'; }
 lines() { wc -l <game_output.txt; }
 # Whether the game's output from line $1 on holds the text $2.
 said_since() { output_from "$1" | grep -qF "$2"; }
-matches_in_file() { grep -c MATCH "$changed"; }
-
-# The screen cell of the tile below the player (the map keeps the player in its middle), cut out
-# of a fresh screenshot into $1.png.
-cell_below_player() {
-  shot "$1"
-  /usr/bin/convert "$1.png" -crop 18x18+257+296 +repage "$1_cell.png"
-}
-same_picture() { [ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 # Whether a line from line $1 on says that the save left $changed unwritten.
 unwritten_named() { output_from "$1" | grep "Still unwritten: " | grep -qF "$changed"; }
-match_dropped() { cell_below_player dropped && ! same_picture before_drop_cell.png dropped_cell.png; }
 
 # Steps with key $1 until the game's output from line $2 on holds the text $3, at most $4 steps.
 step_until() {
@@ -54,22 +43,7 @@ step_until() {
 }
 
 start_game
-click_until 635 217 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
-hold_world_still
-
-# One step up, into chunk 249, 250 at (29, 0): the tile below the player is (0, 0) of 250, 250.
-# A step lost on a loaded machine is made again.
-for round in 1 2 3 4 5 6; do
-  [ "$(value global_x),$(value x_pos),$(value y_pos)" = "249,29,0" ] && break
-  hold w
-  save_game
-done
-[ "$(value global_x),$(value x_pos),$(value y_pos)" = "249,29,0" ] || fail "the step up did not reach (29, 0) of 249, 250"
-cell_below_player before_drop
-[ "$(matches_in_file)" = 0 ] || fail "$changed holds a match before one is dropped"
-
-# The match, dropped through the selected block window: E, then S picks the tile below.
-drop_below_player 43 61 match_dropped || fail "the dropped match is not shown on the tile below the player"  # "Match x 2"
+continue_and_drop_a_match_on_250_250
 
 # The folder made immutable, then the walk up until 250, 250 leaves the window: a red line names its
 # file and says the chunk is kept.

@@ -335,3 +335,36 @@ console_line() {
 
 # Closes the console by "`", held until it shows closed.
 close_console() { hold_until grave title_bar_gone 200 524 300 || fail "the console did not close"; }
+
+# ---------------------------------------------------------------------------------------------
+# A match dropped in the test world
+
+# The chunk whose tile (0, 0) the match is dropped on, and how many matches its file holds.
+changed=dat/map/250_250.chunk
+matches_in_file() { grep -c MATCH "$changed"; }
+# The screen cell of the tile below the player (the map keeps the player in its middle), cut out
+# of a fresh screenshot into $1_cell.png.
+cell_below_player() {
+  shot "$1"
+  /usr/bin/convert "$1.png" -crop 18x18+257+296 +repage "$1_cell.png"
+}
+same_picture() { [ "$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+match_dropped() { cell_below_player dropped && ! same_picture before_drop_cell.png dropped_cell.png; }
+
+# "Continue Game" in the test world, the world held still, one step up into chunk 249, 250 at
+# (29, 0) and a save, then a match dropped through the selected block window on the tile below,
+# (0, 0) of 250, 250, which stays in the loaded window.
+continue_and_drop_a_match_on_250_250() {
+  click_until 635 217 game_screen_shown || fail "\"Continue Game\" did not begin play in the test world"
+  hold_world_still
+  # A step lost on a loaded machine is made again.
+  for round in 1 2 3 4 5 6; do
+    [ "$(value global_x),$(value x_pos),$(value y_pos)" = "249,29,0" ] && break
+    hold w
+    save_game
+  done
+  [ "$(value global_x),$(value x_pos),$(value y_pos)" = "249,29,0" ] || fail "the step up did not reach (29, 0) of 249, 250"
+  cell_below_player before_drop
+  [ "$(matches_in_file)" = 0 ] || fail "$changed holds a match before one is dropped"
+  drop_below_player 43 61 match_dropped || fail "the dropped match is not shown on the tile below the player"  # "Match x 2"
+}
