@@ -26,6 +26,15 @@ namespace {
 using caves_test::itemInFile;
 using caves_test::loggedSince;
 
+// The run's last line, in red, names `files` as lost.
+void expectTheLastLineLost(const std::string& files) {
+  ASSERT_FALSE(vestrel::logHistory.empty());
+  EXPECT_NE(vestrel::logHistory.back().find(std::string(vestrel::kRed) + "Lost: " + files +
+                                            " could not be written before the game ended."),
+            std::string::npos)
+      << "the last line: " << vestrel::logHistory.back();
+}
+
 constexpr Position kChanged{250, 250};
 const std::string kChangedFile = "dat/map/250_250.chunk";
 
@@ -279,11 +288,7 @@ TEST_F(UnwrittenChunksTest, TheEndOfARunWhoseSaveFailsNamesTheSaveAndTheChangedC
       for (const std::string& path : c.blocked)
         if (!block(path)) GTEST_SKIP() << "this machine cannot make a file or a folder immutable";
       caves.shutdown();
-      ASSERT_FALSE(vestrel::logHistory.empty());
-      EXPECT_NE(vestrel::logHistory.back().find(std::string(vestrel::kRed) + "Lost: " + c.lost +
-                                                " could not be written before the game ended."),
-                std::string::npos)
-          << "the last line: " << vestrel::logHistory.back();
+      expectTheLastLineLost(c.lost);
       unblock();
     }
   }
@@ -316,10 +321,7 @@ TEST_F(UnwrittenChunksTest, ALineNamesAtMostTenUnwrittenChunksThenHowManyMore) {
                                     "; kept in memory and tried again at the next save."),
               1);
     caves.shutdown();
-    EXPECT_NE(vestrel::logHistory.back().find(std::string(vestrel::kRed) + "Lost: " + named +
-                                              " could not be written before the game ended."),
-              std::string::npos)
-        << "the last line: " << vestrel::logHistory.back();
+    expectTheLastLineLost(named);
     unblock();
   }
 }
